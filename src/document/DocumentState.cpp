@@ -1,0 +1,27 @@
+#include "document/DocumentState.h"
+
+#include "shell/Catalogs.h"
+
+namespace tvx::document {
+
+const QString kTitleSuffix = QStringLiteral(" - Tavrinox");
+
+QString WindowCaption(const DocumentState& doc) {
+  QString caption = doc.fileName;
+  if (doc.state == 1) caption += shell::CatalogEntry(1, 2);
+  else if (doc.state == 2) caption += shell::CatalogEntry(1, 1);
+  return caption + kTitleSuffix;
+}
+
+void NameNewDocument(DocumentState& doc, const QString& folder, const QString& extension) {
+  doc.isNew = true;
+  doc.editMode = true;
+  doc.extension = extension;
+  doc.fileName = shell::CatalogEntry(4, 5) + extension;
+  doc.folder = folder;
+  doc.fullPath = (folder.endsWith(u'/') ? folder : folder + u'/') + doc.fileName;
+  doc.webAnchor.clear();
+  doc.state = 1;
+}
+
+}  // namespace tvx::document

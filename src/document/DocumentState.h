@@ -1,0 +1,35 @@
+#pragma once
+// The current document of a main window.
+#include <QString>
+
+namespace tvx::document {
+
+struct DocumentState {
+  QString fullPath;    // for a new document: the current folder, "/" and the generated name
+  QString folder;      // without a trailing "/"
+  QString fileName;    // name part, with extension
+  QString extension;   // text after the last "." of the file name
+  QString webAnchor;   // "#..." split off the path when opening
+  bool isNew = true;
+  bool editMode = true;
+  int state = 1;       // 0 unchanged, 1 new, 2 modified
+  int textLoaded = 1;  // 1 when the file's text is in the editor
+  bool webView = false;    // extension in "IEList"
+  bool webEdit = false;    // extension in "IEEdit"
+  bool picture = false;    // extension in "IEPicters"
+  bool fitWidth = false;   // extension in "IEtoWidth"
+  bool fitHeight = false;  // extension in "IEtoHeight"
+  int encoding = -1;       // a row of the encoding table; -1 automatic
+  bool changeSeen = false;
+  bool saveFailed = false;
+};
+
+extern const QString kTitleSuffix;  // " - Tavrinox"
+
+// File name, " <новый>" or " <изменен>" by state, " - Tavrinox".
+QString WindowCaption(const DocumentState& doc);
+
+// Names a new untitled document "Безымянный.<ext>" in the given folder and marks it new.
+void NameNewDocument(DocumentState& doc, const QString& folder, const QString& extension);
+
+}  // namespace tvx::document

@@ -1,0 +1,15 @@
+#include "platform/Dialogs.h"
+
+namespace tvx::platform {
+
+MsgResult CautiousAnswer(MsgButtons buttons) {
+  switch (buttons) {
+    case MsgButtons::Ok: return MsgResult::Ok;
+    case MsgButtons::YesNo: return MsgResult::No;
+    case MsgButtons::OkCancel:
+    case MsgButtons::YesNoCancel: return MsgResult::Cancel;
+  }
+  return MsgResult::Cancel;
+}
+
+}  // namespace tvx::platform

@@ -1,0 +1,42 @@
+#include "platform/KeyState.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+
+namespace tvx::platform {
+
+KeyState& KeyState::instance() {
+  static KeyState state;
+  return state;
+}
+
+void KeyState::install() {
+  if (installed_ || !QCoreApplication::instance()) return;
+  QCoreApplication::instance()->installEventFilter(this);
+  installed_ = true;
+}
+
+void KeyState::setDown(int qtKey, bool down) {
+  if (down) down_.insert(qtKey);
+  else down_.remove(qtKey);
+}
+
+bool KeyState::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (!key->isAutoRepeat()) setDown(key->key(), event->type() == QEvent::KeyPress);
+      break;
+    }
+    case QEvent::ApplicationDeactivate:
+      // Releases that happen in another application's window never reach us.
+      down_.clear();
+      break;
+    default: break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace tvx::platform

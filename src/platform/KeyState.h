@@ -1,0 +1,30 @@
+#pragma once
+// Which keys are down right now, as far as this process has seen: an application-wide
+// event filter follows key presses and releases. Long runs poll it for Escape, and the
+// message-box convention asks whether the Escape that closed a box is still down.
+#include <QObject>
+#include <QSet>
+
+namespace tvx::platform {
+
+class KeyState final : public QObject {
+ public:
+  // The keyboard is one per process, and so is this tracker.
+  static KeyState& instance();
+
+  // Starts following the keys of the running application (idempotent).
+  void install();
+
+  bool isDown(int qtKey) const { return down_.contains(qtKey); }
+  void setDown(int qtKey, bool down);  // used by tests and by the event filter
+  void releaseAll() { down_.clear(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QSet<int> down_;
+  bool installed_ = false;
+};
+
+}  // namespace tvx::platform

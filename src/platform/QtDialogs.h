@@ -1,0 +1,22 @@
+#pragma once
+// The real dialogs, shown with Qt widgets.
+#include "platform/Dialogs.h"
+
+class QWidget;
+
+namespace tvx::platform {
+
+class QtDialogs final : public Dialogs {
+ public:
+  MsgResult messageBox(const MessageBoxRequest& request) override;
+  std::optional<QString> inputBox(const InputBoxRequest& request) override;
+  std::optional<FileDialogResult> fileDialog(const FileDialogRequest& request) override;
+
+ private:
+  static QWidget* parentWidget();
+};
+
+// "Name|*.a;*.b|Other|*.*" -> {"Name (*.a *.b)", "Other (*)"}
+QStringList QtNameFilters(const QString& filter);
+
+}  // namespace tvx::platform

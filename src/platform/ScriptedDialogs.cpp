@@ -1,0 +1,53 @@
+#include "platform/ScriptedDialogs.h"
+
+namespace tvx::platform {
+
+template <typename T>
+std::optional<T> ScriptedDialogs::take() {
+  if (answers_.empty() || !std::holds_alternative<T>(answers_.front())) return std::nullopt;
+  T answer = std::get<T>(answers_.front());
+  answers_.pop_front();
+  return answer;
+}
+
+MsgResult ScriptedDialogs::messageBox(const MessageBoxRequest& r) {
+  ShownBox box{ShownBox::Kind::Message, r.title, r.text, r.icon, r.buttons, false};
+  MsgResult result = CautiousAnswer(r.buttons);
+  if (auto answer = take<MsgResult>()) {
+    result = *answer;
+    box.answered = true;
+  }
+  shown_.push_back(box);
+  return result;
+}
+
+std::optional<QString> ScriptedDialogs::inputBox(const InputBoxRequest& r) {
+  ShownBox box{ShownBox::Kind::Input, r.title, r.prompt, MsgIcon::None, MsgButtons::OkCancel, false};
+  std::optional<QString> result;
+  if (auto answer = take<InputAnswer>()) {
+    result = answer->text;
+    box.answered = true;
+  }
+  shown_.push_back(box);
+  return result;
+}
+
+std::optional<FileDialogResult> ScriptedDialogs::fileDialog(const FileDialogRequest& r) {
+  ShownBox box{ShownBox::Kind::File, r.title, r.title, MsgIcon::None, MsgButtons::OkCancel, false};
+  std::optional<FileDialogResult> result;
+  if (auto answer = take<FileAnswer>()) {
+    result = answer->file;
+    box.answered = true;
+  }
+  shown_.push_back(box);
+  return result;
+}
+
+int ScriptedDialogs::unanswered() const {
+  int n = 0;
+  for (const ShownBox& b : shown_)
+    if (!b.answered) ++n;
+  return n;
+}
+
+}  // namespace tvx::platform

@@ -1,0 +1,49 @@
+#pragma once
+// Dialogs answered from a script, for tests: answers are taken in order, and every
+// box shown is recorded. A box with no answer left gets the cautious answer and is
+// counted as unanswered, so a test notices boxes it did not expect.
+#include <deque>
+#include <variant>
+#include <vector>
+
+#include "platform/Dialogs.h"
+
+namespace tvx::platform {
+
+struct ShownBox {
+  enum class Kind { Message, Input, File };
+  Kind kind = Kind::Message;
+  QString title;
+  QString text;  // message text, input prompt, or file dialog title
+  MsgIcon icon = MsgIcon::None;
+  MsgButtons buttons = MsgButtons::Ok;
+  bool answered = false;
+};
+
+class ScriptedDialogs final : public Dialogs {
+ public:
+  void answerMessage(MsgResult result) { answers_.push_back(result); }
+  void answerInput(std::optional<QString> text) { answers_.push_back(InputAnswer{std::move(text)}); }
+  void answerFile(std::optional<FileDialogResult> file) { answers_.push_back(FileAnswer{std::move(file)}); }
+
+  MsgResult messageBox(const MessageBoxRequest& request) override;
+  std::optional<QString> inputBox(const InputBoxRequest& request) override;
+  std::optional<FileDialogResult> fileDialog(const FileDialogRequest& request) override;
+
+  const std::vector<ShownBox>& shown() const { return shown_; }
+  int unanswered() const;
+  size_t pendingAnswers() const { return answers_.size(); }
+
+ private:
+  struct InputAnswer { std::optional<QString> text; };
+  struct FileAnswer { std::optional<FileDialogResult> file; };
+  using Answer = std::variant<MsgResult, InputAnswer, FileAnswer>;
+
+  template <typename T>
+  std::optional<T> take();
+
+  std::deque<Answer> answers_;
+  std::vector<ShownBox> shown_;
+};
+
+}  // namespace tvx::platform

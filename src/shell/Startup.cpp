@@ -1,0 +1,204 @@
+// The life of the main window: load sequence, start-up on the first activation,
+// settings switches and the close sequence.
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QScreen>
+
+#include "platform/PathNames.h"
+#include "shell/Catalogs.h"
+#include "shell/Form1.h"
+#include "shell/IniValues.h"
+
+namespace tvx::shell {
+
+void Form1::LoadSequence() {
+  // The settings file name is fixed by main(); choose the current file among the groups.
+  ChooseSettingsFile(process_.settings, process_.commandLine);
+  process_.restarting = false;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    process_.colourDepth = screen->depth();
+    ApplyScreenMetrics(process_, screen->logicalDotsPerInchX());
+  }
+  process_.threadLocale = platform::DetectThreadLocale();
+  fileMenu_->setTitle(CatalogEntry(1, 17));
+  workMenu_->setTitle(CatalogEntry(1, 18));
+  viewMenu_->setTitle(CatalogEntry(1, 19));
+  windowMenu_->setTitle(CatalogEntry(1, 20));
+}
+
+void Form1::FirstActivation() {
+  if (process_.startupDone || activationSeen_) return;
+  activationSeen_ = true;
+  QCoreApplication::processEvents();
+  RunStartup();
+}
+
+void Form1::RunStartup() {
+  const bool firstRun = !process_.restarting;
+  const SettingsFiles& files = process_.settings;
+  setUpdatesEnabled(false);
+
+  ReadDisplaySetup(files, setup_);
+
+  // Decide the document from the command line.
+  bool pathTaken = false;
+  QString path;
+  if (process_.restarting) {
+    // The current document stays; only its mode is applied again.
+  } else {
+    const platform::CommandLine& cl = process_.commandLine;
+    switch (cl.kind) {
+      case platform::CommandKind::Empty: break;
+      case platform::CommandKind::Path: {
+        pathTaken = true;
+        path = cl.path;
+        const bool web = ListContains(setup_.ieList, platform::extensionOf(path));
+        SetEditMode(web ? setup_.isLoadWeb : setup_.isLoadEdit);
+        break;
+      }
+      case platform::CommandKind::Edit:
+      case platform::CommandKind::List:
+        pathTaken = true;
+        path = cl.path;
+        SetEditMode(cl.kind == platform::CommandKind::Edit);
+        break;
+      case platform::CommandKind::Report: reportMode_ = true; break;
+      case platform::CommandKind::WrongSwitch:
+        ShowMessage(messages_, CatalogEntry(4, 4), platform::MsgIcon::Error);
+        pathTaken = true;  // the program goes on as for a taken, empty path
+        break;
+    }
+  }
+
+  if (firstRun) setup_.maxLineAudit = ReadSetupNumber(files, QStringLiteral("MaxLineAudit"));
+  setup_.openLastPos = setup_.openLastPosRead = ReadSetupNumber(files, QStringLiteral("OpenLastPos"));
+  setup_.loadTextAll = ReadSetupFlag(files, QStringLiteral("LoadTextAll"));
+  setup_.scanCode = ReadSetupFlag(files, QStringLiteral("ScanCode"));
+  setup_.scanDOSt = ReadSetupFlag(files, QStringLiteral("ScanDOSt"));
+  setup_.isQuickFiles = ReadSetupFlag(files, QStringLiteral("IsQuickFiles"));
+
+  if (firstRun) {
+    if (pathTaken) OpenStartupDocument(path);
+    else {
+      if (reportMode_) {
+        setup_.lastExtRead = QStringLiteral("txt");
+      } else {
+        setup_.lastKeysRead = true;
+        setup_.lastExtRead = ReadSetupRaw(files, QStringLiteral("LastExt"));
+        setup_.lastDirRead = ReadSetupRaw(files, QStringLiteral("LastDir"));
+        if (!setup_.lastDirRead.isEmpty()) QDir::setCurrent(setup_.lastDirRead);
+      }
+      NewDocument();
+    }
+  }
+
+  setup_.listCase = ReadSetupNumber(files, QStringLiteral("ListCase"));
+  setup_.listSort = ReadSetupNumber(files, QStringLiteral("ListSort"));
+  setup_.isAlwaysSave = ReadSetupFlag(files, QStringLiteral("IsAlwaysSave"));
+  setup_.isSaveBak = ReadSetupFlag(files, QStringLiteral("IsSaveBak"));
+  setup_.isWinStClose = ReadSetupFlag(files, QStringLiteral("IsWinStClose"));
+
+  if (firstRun) BuildGroupMenu();
+
+  setUpdatesEnabled(true);
+  process_.startupDone = true;
+}
+
+void Form1::OpenStartupDocument(const QString& path) {
+  // Loading files into the window comes with the document model; until then the
+  // window starts a new document, keeping the mode asked for, as after a failed open.
+  Q_UNUSED(path);
+  const bool edit = doc_.editMode;
+  NewDocument();
+  if (!edit) SetEditMode(false);
+}
+
+void Form1::SetEditMode(bool edit) {
+  doc_.editMode = edit;
+  if (process_.startupDone) RefreshCaption();
+}
+
+void Form1::NewDocument() {
+  process_.documentReady = false;
+  QString ext = setup_.lastExtRead;
+  if (ext.isEmpty()) ext = QStringLiteral("txt");  // no file-type filter yet
+  document::NameNewDocument(doc_, QDir::currentPath(), ext);
+  doc_.webView = ListContains(setup_.ieList, ext);
+  doc_.webEdit = ListContains(setup_.ieEdit, ext);
+  doc_.picture = ListContains(setup_.iePicters, ext);
+  RefreshCaption();
+  process_.documentReady = true;
+}
+
+bool Form1::WriteSessionSettings(QStringList* failures) {
+  const SettingsFiles& files = process_.settings;
+  const auto write = [&](const QString& key, const QString& value) {
+    QString error;
+    if (!WriteSetupValue(files, key, value, &error))
+      failures->append(CatalogText(14, 10, {SetupFileFor(files, key)}) + QStringLiteral("\r\n") + error);
+  };
+  if (setup_.openLastPos != setup_.openLastPosRead)
+    write(QStringLiteral("OpenLastPos"), QString::number(setup_.openLastPos));
+  if (doc_.extension.compare(setup_.lastExtRead, Qt::CaseInsensitive) != 0)
+    write(QStringLiteral("LastExt"), doc_.extension);
+  if (doc_.folder.compare(setup_.lastDirRead, Qt::CaseInsensitive) != 0)
+    write(QStringLiteral("LastDir"), doc_.folder);
+  return failures->isEmpty();
+}
+
+void Form1::ReportWriteFailures(const QStringList& failures) {
+  QStringList shown;
+  for (const QString& f : failures) {
+    if (shown.contains(f)) continue;  // one message per file and cause
+    shown.append(f);
+    ShowMessage(messages_, f, platform::MsgIcon::Error);
+  }
+}
+
+bool Form1::CloseSequence() {
+  if (process_.busyWithSearch || !process_.documentReady) return true;
+
+  QStringList failures;
+  WriteSessionSettings(&failures);
+  if (process_.restarting) {
+    ReportWriteFailures(failures);
+    return false;
+  }
+
+  if (!process_.settings.groups.isEmpty()) {
+    QString error;
+    if (!WriteLastGroup(process_.settings, &error))
+      failures.append(CatalogText(14, 10, {process_.settings.mainPath()}) + QStringLiteral("\r\n") + error);
+  }
+  ReportWriteFailures(failures);
+  return false;
+}
+
+void Form1::ReloadSettings(bool saveFirst) {
+  if (saveFirst) {
+    process_.restarting = true;
+    CloseSequence();
+    return;
+  }
+  RunStartup();
+}
+
+void Form1::SwitchSettingsGroup(int itemIndex) {
+  if (itemIndex < 0 || itemIndex >= int(groupItems_.size())) return;
+  ReloadSettings(true);
+  const GroupMenuItem& item = groupItems_[size_t(itemIndex)];
+  // The item knows its group: items of groups without a text or file are left out,
+  // so the item index is not the group number.
+  process_.settings.currentGroup = item.groupNumber;
+  process_.settings.currentPath = platform::ResolveSettingsFile(process_.settings.paths, item.file);
+  const QList<QAction*> actions = groupActions_->actions();
+  if (itemIndex < actions.size()) actions[itemIndex]->setChecked(true);
+  curIniMenu_->menuAction()->setText(GroupMenuCaption(groupItems_, process_.settings.currentGroup));
+  ReloadSettings(false);
+  process_.restarting = false;
+}
+
+}  // namespace tvx::shell

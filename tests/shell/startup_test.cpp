@@ -1,0 +1,186 @@
+// The main window from its load to its close, offscreen, with scripted dialogs.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "TestSupport.h"
+#include "platform/ScriptedDialogs.h"
+#include "shell/Form1.h"
+#include "shell/Settings.h"
+#include "platform/IniFile.h"
+
+using namespace tvx;
+using shell::Form1;
+
+namespace {
+
+class StartupTest : public testsupport::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    oldCwd_ = QDir::currentPath();
+    QDir().mkpath(path("work"));
+    QDir::setCurrent(path("work"));
+  }
+  void TearDown() override {
+    QDir::setCurrent(oldCwd_);
+    TempHomeTest::TearDown();
+  }
+
+  // Starts a window as main() does and waits for the start-up to finish.
+  std::unique_ptr<Form1> start(const QStringList& args) {
+    process_ = std::make_unique<shell::ProcessState>();
+    process_->settings.paths = platform::DetectAppPaths(path("bin/tavrinox"));
+    process_->commandLine = platform::ParseCommandLine(args);
+    auto w = std::make_unique<Form1>(*process_, dialogs_);
+    w->show();
+    QElapsedTimer t;
+    t.start();
+    while (!process_->startupDone && t.elapsed() < 10000) QApplication::processEvents();
+    EXPECT_TRUE(process_->startupDone);
+    return w;
+  }
+  QString ini() const { return path("Tavrinox.ini"); }
+
+  platform::ScriptedDialogs dialogs_;
+  std::unique_ptr<shell::ProcessState> process_;
+  QString oldCwd_;
+};
+
+TEST_F(StartupTest, FirstRunWritesOnlyTheKeysThatChanged) {
+  auto w = start({});
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Безымянный.txt <новый> - Tavrinox"));
+  const QStringList menus = {w->menuItem("mnu_File")->text(), w->menuItem("mnu_Work")->text(),
+                             w->menuItem("mnu_View")->text(), w->menuItem("mnu_Window")->text()};
+  EXPECT_EQ(menus, QStringList({"Файл", "Правка", "Вид", "Окно"}));
+  EXPECT_FALSE(QFile::exists(ini())) << "nothing is written before the close";
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(shell::ReadIniString("Setup", "LastExt", ini()), QStringLiteral("txt"));
+  EXPECT_EQ(shell::ReadIniString("Setup", "LastDir", ini()), path("work"));
+  EXPECT_EQ(platform::iniKeys(platform::loadIniText(ini()).text, "Setup"),
+            QStringList({"LastExt", "LastDir"}));
+  EXPECT_TRUE(platform::iniKeys(platform::loadIniText(ini()).text, "IniFiles").isEmpty())
+      << "no groups, no LastGroup";
+  EXPECT_TRUE(dialogs_.shown().empty());
+}
+
+TEST_F(StartupTest, UnchangedSessionLeavesTheFileAsItWasButForLastGroup) {
+  QDir().mkpath(path("docs"));
+  const QByteArray before =
+      "; my settings\r\n[IniFiles]\r\nGroups=Web\r\nWeb.Item=Веб\r\nWeb.File=web.ini\r\nWeb.Mask=htm\r\n"
+      "\r\n[Setup]\r\nLastExt=TXT\r\nLastDir=" + path("docs").toUtf8() + "\r\nOpenLastPos=1\r\n";
+  testsupport::writeAll(ini(), before);
+  auto w = start({});
+  EXPECT_EQ(QDir::currentPath(), path("docs")) << "LastDir becomes the current folder";
+  EXPECT_EQ(w->document().extension, QStringLiteral("TXT"));
+  EXPECT_TRUE(w->close());
+  QByteArray expected = before;
+  expected.replace("Web.Mask=htm\r\n", "Web.Mask=htm\r\nLastGroup=0\r\n");
+  EXPECT_EQ(testsupport::readAll(ini()), expected);
+}
+
+TEST_F(StartupTest, SwitchingTheGroupSavesIntoTheOldFileAndReadsTheNewOne) {
+  testsupport::writeAll(ini(),
+                        "[IniFiles]\r\nGroups=Web\r\nWeb.Item=Веб\r\nWeb.File=web.ini\r\nWeb.Mask=htm\r\n"
+                        "[Setup]\r\nIsSaveBak=0\r\n");
+  testsupport::writeAll(path("web.ini"), "[Setup]\r\nIsSaveBak=-1\r\nLastDir=/elsewhere\r\n");
+  auto w = start({});
+  EXPECT_FALSE(w->setup().isSaveBak);
+  QMenu* groups = w->findChild<QMenu*>("mnu_CurIniM");
+  ASSERT_TRUE(groups);
+  EXPECT_EQ(w->menuItem("mnu_CurIni")->text(),
+            QStringLiteral("Подключенный Ini-файл: По умолчанию (Tavrinox.ini)   [Ctrl+F12]"));
+  w->menuItem("mnu_CurIniM(1)")->trigger();
+  EXPECT_EQ(process_->settings.currentGroup, 1);
+  EXPECT_EQ(process_->settings.currentPath, path("web.ini"));
+  EXPECT_TRUE(w->setup().isSaveBak) << "settings read again from the group's file";
+  EXPECT_FALSE(process_->restarting);
+  EXPECT_TRUE(w->menuItem("mnu_CurIniM(1)")->isChecked());
+  EXPECT_FALSE(w->menuItem("mnu_CurIniM(0)")->isChecked());
+  EXPECT_EQ(w->menuItem("mnu_CurIni")->text(), QStringLiteral("Подключенный Ini-файл: Веб   [Ctrl+F12]"));
+  // The session went into the old file on the switch.
+  EXPECT_EQ(shell::ReadIniString("Setup", "LastDir", ini()), path("work"));
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(shell::ReadIniString("IniFiles", "LastGroup", ini()), QStringLiteral("1"));
+}
+
+TEST_F(StartupTest, WrongSwitchIsReportedOnceAndTheProgramGoesOn) {
+  auto w = start({"/x"});
+  ASSERT_EQ(dialogs_.shown().size(), 1u);
+  const platform::ShownBox& box = dialogs_.shown()[0];
+  EXPECT_EQ(box.title, QStringLiteral("Tavrinox"));
+  EXPECT_EQ(box.text, QStringLiteral("Заданы неверные параметры в командной строке!"));
+  EXPECT_EQ(box.icon, platform::MsgIcon::Error);
+  EXPECT_EQ(box.buttons, platform::MsgButtons::Ok);
+  EXPECT_TRUE(w->document().isNew);
+  EXPECT_TRUE(w->windowTitle().endsWith(" - Tavrinox"));
+  EXPECT_TRUE(w->close());
+}
+
+TEST_F(StartupTest, ModesFromTheCommandLineAndTheSettings) {
+  testsupport::writeAll(ini(), "[Setup]\r\nIsLoadEdit=-1\r\nIsLoadWeb=0\r\n");
+  const struct {
+    QStringList args;
+    bool edit;
+  } cases[] = {
+      {{"/list", "a.txt"}, false}, {{"/EDIT", "a.htm"}, true}, {{"a.txt"}, true}, {{"a.htm"}, false},
+  };
+  for (const auto& c : cases) {
+    auto w = start(c.args);
+    EXPECT_EQ(w->document().editMode, c.edit) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(w->close());
+  }
+}
+
+TEST_F(StartupTest, BadSettingsFilesStartWithDefaults) {
+  QByteArray garbage(1 << 20, '\0');
+  for (int i = 0; i < garbage.size(); ++i) garbage[i] = char((i * 7919) >> 3);
+  const QByteArray longLine = "[Setup]\r\nIsSaveBak=" + QByteArray(100000, '1') + "\r\n";
+  QByteArray big = "[Setup]\r\n";
+  while (big.size() < 50 * 1024 * 1024) big += "Key" + QByteArray::number(big.size()) + "=value value value\r\n";
+  const QByteArray notUtf8 = "[Setup]\r\nLastExt=\xf2\xe5\xea\xf1\xf2\r\n";  // "текст" in Windows-1251
+  const struct {
+    const char* name;
+    QByteArray content;
+  } cases[] = {{"garbage", garbage}, {"long line", longLine}, {"50 MB", big}, {"not UTF-8", notUtf8}};
+  for (const auto& c : cases) {
+    testsupport::writeAll(ini(), c.content);
+    QElapsedTimer t;
+    t.start();
+    auto w = start({});
+    EXPECT_LT(t.elapsed(), 5000) << c.name;
+    EXPECT_FALSE(w->setup().isSaveBak) << c.name;
+    EXPECT_EQ(w->setup().maxLineAudit, 32) << c.name;
+    EXPECT_TRUE(w->close()) << c.name;
+  }
+  EXPECT_EQ(shell::ReadIniString("Setup", "LastExt", ini()), QStringLiteral("текст"));
+}
+
+TEST_F(StartupTest, UnwritableSettingsGiveOneClearMessage) {
+  // The settings "file" is a folder: it reads as empty and cannot be replaced.
+  QDir().mkpath(ini());
+  testsupport::writeAll(path("other.txt"), "keep me");
+  auto w = start({});
+  EXPECT_TRUE(w->close());
+  ASSERT_EQ(dialogs_.shown().size(), 1u);
+  EXPECT_TRUE(dialogs_.shown()[0].text.startsWith(" Ошибка при сохранении файла '" + ini() + "'!\r\n"))
+      << dialogs_.shown()[0].text.toStdString();
+  EXPECT_EQ(dialogs_.shown()[0].icon, platform::MsgIcon::Error);
+  EXPECT_EQ(testsupport::readAll(path("other.txt")), QByteArray("keep me"));
+  EXPECT_TRUE(QFileInfo(ini()).isDir());
+}
+
+TEST_F(StartupTest, QuitItemClosesThroughTheCloseSequence) {
+  auto w = start({});
+  w->menuItem("mnu_Quit")->trigger();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(shell::ReadIniString("Setup", "LastExt", ini()), QStringLiteral("txt"));
+  EXPECT_EQ(w->menuItem("mnu_Quit")->text(), QStringLiteral("Выход            [Esc]"));
+}
+
+}  // namespace
