@@ -134,6 +134,12 @@ bool sameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsens
 
 QString folded(QStringView name) { return name.toString().toCaseFolded(); }
 
+void foldInto(QString& out, QStringView name) {
+  out.resize(name.size());
+  std::copy(name.begin(), name.end(), out.begin());
+  out = std::move(out).toCaseFolded();
+}
+
 QString oneLine(QString s) {
   s.replace(QLatin1String("\r\n"), QLatin1String(" "));
   s.replace(u'\r', u' ');
@@ -185,8 +191,9 @@ QStringList keysOf(QStringView t, QStringView section) {
       if (inSection) break;
       inSection = sameName(p.name(t), section);
     } else if (inSection && p.kind == LineKind::Key) {
-      if (!seen.contains(folded(p.name(t)))) {
-        seen.insert(folded(p.name(t)));
+      const QString name = folded(p.name(t));
+      if (!seen.contains(name)) {
+        seen.insert(name);
         keys << p.name(t).toString();
       }
     }
@@ -378,46 +385,41 @@ struct CachedFile {
   IniText text;
   quint64 lastUse = 0;
 
-  bool headersIndexed = false;
-  qsizetype headerOverflowFrom = -1;
+  // Headers before headerResume are all in bodyStart (first occurrences), unless the cap
+  // was reached; names looked up later are added with their answer.
+  qsizetype headerResume = 0;
+  bool headerCapReached = false;
   QHash<QString, qsizetype> bodyStart;  // folded section name → body start, -1 missing
   QHash<QString, SectionIndex> sections;
 
-  void indexHeaders() {
-    const QStringView t(text.text);
-    LineCursor cursor(t);
-    LineRef l;
-    while (cursor.next(l)) {
-      const ParsedLine p = parseLine(t, l, true);
-      if (p.kind != LineKind::Header) continue;
-      const QString name = folded(p.name(t));
-      if (bodyStart.contains(name)) continue;
-      if (bodyStart.size() >= kIndexCap) {
-        headerOverflowFrom = l.begin;
-        break;
-      }
-      bodyStart.insert(name, l.next);
-    }
-    headersIndexed = true;
-  }
-
   qsizetype findSection(const QString& name) {
-    if (!headersIndexed) indexHeaders();
     const auto it = bodyStart.constFind(name);
     if (it != bodyStart.constEnd()) return *it;
+    const QStringView t(text.text);
+    LineCursor cursor(t, headerResume);
+    LineRef l;
     qsizetype body = -1;
-    if (headerOverflowFrom >= 0) {
-      const QStringView t(text.text);
-      LineCursor cursor(t, headerOverflowFrom);
-      LineRef l;
-      while (cursor.next(l)) {
-        const ParsedLine p = parseLine(t, l, true);
-        if (p.kind == LineKind::Header && sameName(p.name(t), name)) {
-          body = l.next;
-          break;
-        }
+    QString seen;  // reused, so indexing repeated headers allocates nothing
+    while (body < 0 && cursor.next(l)) {
+      const ParsedLine p = parseLine(t, l, true);
+      if (p.kind != LineKind::Header) continue;
+      if (headerCapReached) {
+        if (sameName(p.name(t), name)) body = l.next;
+        continue;
       }
+      foldInto(seen, p.name(t));
+      if (!bodyStart.contains(seen)) {
+        if (bodyStart.size() >= kIndexCap) {
+          headerCapReached = true;
+          if (sameName(p.name(t), name)) body = l.next;
+          continue;
+        }
+        bodyStart.insert(seen, l.next);
+        if (seen == name) body = l.next;
+      }
+      headerResume = l.next;
     }
+    if (body < 0 && !headerCapReached) headerResume = t.size();
     bodyStart.insert(name, body);
     return body;
   }
@@ -429,6 +431,7 @@ struct CachedFile {
     const QStringView t(text.text);
     LineCursor cursor(t, body);
     LineRef l;
+    QString key;
     s.bodyEnd = t.size();
     while (cursor.next(l)) {
       const ParsedLine p = parseLine(t, l, s.overflowFrom >= 0);
@@ -437,7 +440,7 @@ struct CachedFile {
         break;
       }
       if (p.kind != LineKind::Key) continue;
-      const QString key = folded(p.name(t));
+      foldInto(key, p.name(t));
       if (s.values.contains(key)) continue;
       if (s.values.size() >= kIndexCap) s.overflowFrom = l.begin;
       else s.values.insert(key, {p.valueBegin, p.valueEnd});

@@ -13,6 +13,7 @@ struct ReadCase {
   const char* name;
   const char* body;
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
 
 class RawSectionRead : public ::testing::TestWithParam<ReadCase> {};
 
@@ -54,6 +55,7 @@ struct WriteCase {
   const char* body;
   const char* result;
 };
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.what; }
 
 class RawSectionWrite : public ::testing::TestWithParam<WriteCase> {};
 
