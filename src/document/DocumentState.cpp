@@ -13,6 +13,19 @@ QString WindowCaption(const DocumentState& doc) {
   return caption + kTitleSuffix;
 }
 
+QString DocumentStateText(const DocumentState& doc) {
+  int entry = 0;
+  if (doc.editMode) {
+    if (doc.webEdit) entry = doc.picture ? 8 : 6;
+    else entry = doc.isNew ? 5 : 3;
+  } else if (doc.webView) {
+    entry = doc.picture ? 9 : 7;
+  } else {
+    entry = 4;
+  }
+  return shell::CatalogEntry(1, entry);
+}
+
 void NameNewDocument(DocumentState& doc, const QString& folder, const QString& extension) {
   doc.isNew = true;
   doc.editMode = true;

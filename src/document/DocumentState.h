@@ -29,6 +29,9 @@ extern const QString kTitleSuffix;  // " - Tavrinox"
 // File name, " <новый>" or " <изменен>" by state, " - Tavrinox".
 QString WindowCaption(const DocumentState& doc);
 
+// The status text that names the document's kind and mode ("Правка текстового документа" ...).
+QString DocumentStateText(const DocumentState& doc);
+
 // Names a new untitled document "Безымянный.<ext>" in the given folder and marks it new.
 void NameNewDocument(DocumentState& doc, const QString& folder, const QString& extension);
 

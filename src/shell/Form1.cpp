@@ -16,10 +16,8 @@ Form1::Form1(ProcessState& process, platform::Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), process_(process) {
   setObjectName(QStringLiteral("Form1"));
   messages_.dialogs = &dialogs;
-  messages_.focusBack = [this] {
-    if (QWidget* w = centralWidget()) w->setFocus();
-  };
-  setCentralWidget(new QWidget(this));
+  messages_.focusBack = [this] { SetFocusCurAll(); };
+  BuildLayout();
   BuildMenus();
   LoadSequence();
 }
@@ -46,8 +44,10 @@ void Form1::BuildMenus() {
   quit->setObjectName(QStringLiteral("mnu_Quit"));
   connect(quit, &QAction::triggered, this, [this] {
     hide();
-    // A cancelled exit (the user kept the document) brings the window back.
-    if (!close()) show();
+    // A hidden window's close does not end the application by itself; a cancelled
+    // exit (the user kept the document) brings the window back.
+    if (close()) QCoreApplication::quit();
+    else show();
   });
 
   // The file manager's menu stays hidden until the file manager is on; its settings

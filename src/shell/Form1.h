@@ -9,10 +9,17 @@
 #include "shell/ProcessState.h"
 #include "shell/SettingsGroups.h"
 #include "shell/SetupState.h"
+#include "shell/ToolbarLayout.h"
 
 class QMenu;
 class QAction;
 class QActionGroup;
+class QLabel;
+class QProgressBar;
+class QStackedWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
 
 namespace tvx::shell {
 
@@ -46,11 +53,37 @@ class Form1 : public QMainWindow {
 
   // Menu items are found by their names (mnu_...).
   QAction* menuItem(const QString& name) const;
+  QMenu* menu(const QString& name) const;
+
+  // ---- Layout, toolbars and the status strip ----
+  DocKind docKind() const { return kind_; }
+  // The kind the current document is shown as (a web document in the web view).
+  DocKind CurrentDocKind() const;
+  // Takes the text or web layout and builds the toolbars that go with it.
+  void ApplyDocKind(DocKind kind);
+  // Shows or hides toolbar `index` (menu "Панели инструментов").
+  void ToggleToolbar(int index);
+  QToolBar* toolbar(int index) const { return bars_[index]; }
+  // Busy text and progress in the status strip; amount -1 starts a new progress.
+  void ShowProgress(qint64 amount, qint64 total, const QString& text);
+  void ClearProgress();
+  // The status text; an empty text shows the document's state. icon -1: by document kind.
+  void SetLCaption(const QString& text, int icon = -1);
+  QString statusCaption() const;
+  // Keyboard focus back to the current view after a command.
+  void SetFocusCur();
+  void SetFocusCurAll();
+  // Command states.
+  void RefreshUndoStates(bool canUndo, bool canRedo);
+  void RefreshEditStates(bool canCopy, bool canPaste, bool readOnly);
+  void RefreshSaveState(bool modified);
+  void ApplyWebMenuState(bool web);
 
  protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  QMenu* createPopupMenu() override;
 
  private:
   void LoadSequence();
@@ -59,6 +92,15 @@ class Form1 : public QMainWindow {
   void OpenStartupDocument(const QString& path);
   void NewDocument();
   bool WriteSessionSettings(QStringList* failures);
+  void BuildLayout();
+  void BuildToolbars();
+  void TearDownToolbars();
+  QToolBar* BuildStandardBar(bool web);
+  QToolBar* BuildStatusBar();
+  QToolButton* AddCommandButton(QToolBar* bar, const QString& item, const QString& icon, const QString& glyph);
+  // Writes "Tlbars" when the arrangement on screen differs from the stored one.
+  void StoreToolbarArrangement();
+  void RefreshToolbarMenu();
   void ReportWriteFailures(const QStringList& failures);
 
   ProcessState& process_;
@@ -77,6 +119,21 @@ class Form1 : public QMainWindow {
   QMenu* curIniMenu_ = nullptr;
   QActionGroup* groupActions_ = nullptr;
   std::vector<GroupMenuItem> groupItems_;
+
+  QStackedWidget* views_ = nullptr;   // the editor, or the web view
+  QWidget* textPage_ = nullptr;
+  QWidget* webPage_ = nullptr;
+  DocKind kind_ = DocKind::Text;
+  bool kindApplied_ = false;
+  ToolbarArrangement tlbars_;
+  QString tlbarsWritten_;
+  QToolBar* bars_[4] = {};
+  QLabel* statusIcon_ = nullptr;
+  QLabel* statusText_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QTimer* progressRedraw_ = nullptr;
+  QToolButton* statusFields_[5] = {};
+  int iFocusCur_ = 0;  // which search field has the logical focus; 0: the document
 };
 
 }  // namespace tvx::shell

@@ -22,6 +22,8 @@ void Form1::LoadSequence() {
     process_.colourDepth = screen->depth();
     ApplyScreenMetrics(process_, screen->logicalDotsPerInchX());
   }
+  // The default size; stored placements come with the program-windows feature.
+  resize(process_.defaultWidth, process_.defaultHeight);
   process_.threadLocale = platform::DetectThreadLocale();
   fileMenu_->setTitle(CatalogEntry(1, 17));
   workMenu_->setTitle(CatalogEntry(1, 18));
@@ -101,6 +103,11 @@ void Form1::RunStartup() {
   setup_.isSaveBak = ReadSetupFlag(files, QStringLiteral("IsSaveBak"));
   setup_.isWinStClose = ReadSetupFlag(files, QStringLiteral("IsWinStClose"));
 
+  // The toolbar arrangement of the (possibly new) settings file, for this document.
+  if (kindApplied_) TearDownToolbars();
+  kindApplied_ = false;
+  ApplyDocKind(CurrentDocKind());
+
   if (firstRun) BuildGroupMenu();
 
   setUpdatesEnabled(true);
@@ -114,6 +121,12 @@ void Form1::OpenStartupDocument(const QString& path) {
   const bool edit = doc_.editMode;
   NewDocument();
   if (!edit) SetEditMode(false);
+}
+
+DocKind Form1::CurrentDocKind() const {
+  const bool web = doc_.editMode ? doc_.webEdit : doc_.webView;
+  if (!web) return DocKind::Text;
+  return doc_.picture ? DocKind::Picture : DocKind::Web;
 }
 
 void Form1::SetEditMode(bool edit) {
@@ -163,6 +176,8 @@ bool Form1::CloseSequence() {
 
   QStringList failures;
   WriteSessionSettings(&failures);
+  if (isVisible()) StoreToolbarArrangement();
+  TearDownToolbars();
   if (process_.restarting) {
     ReportWriteFailures(failures);
     return false;
