@@ -8,7 +8,9 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include "document/HSRichEdit.h"
 #include "shell/Catalogs.h"
+#include "shell/MenuBar.h"
 
 namespace tvx::shell {
 
@@ -25,65 +27,73 @@ Form1::Form1(ProcessState& process, platform::Dialogs& dialogs, QWidget* parent)
 Form1::~Form1() = default;
 
 QAction* Form1::menuItem(const QString& name) const {
-  return findChild<QAction*>(name);
+  if (QAction* a = menus_.action(name)) return a;
+  return findChild<QAction*>(name);  // items made at run time
 }
 
 void Form1::BuildMenus() {
-  const auto addMenu = [this](const QString& name) {
-    QMenu* menu = menuBar()->addMenu(QString());
-    menu->setObjectName(name);
-    menu->menuAction()->setObjectName(name);
-    return menu;
-  };
-  fileMenu_ = addMenu(QStringLiteral("mnu_File"));
-  workMenu_ = addMenu(QStringLiteral("mnu_Work"));
-  viewMenu_ = addMenu(QStringLiteral("mnu_View"));
-  windowMenu_ = addMenu(QStringLiteral("mnu_Window"));
+  menus_ = BuildMenuBar(menuBar());
+  fileMenu_ = menus_.menu(QStringLiteral("mnu_File"));
+  workMenu_ = menus_.menu(QStringLiteral("mnu_Work"));
+  viewMenu_ = menus_.menu(QStringLiteral("mnu_view"));
+  windowMenu_ = menus_.menu(QStringLiteral("mnu_Window"));
+  curIniMenu_ = menus_.menu(QStringLiteral("mnu_CurIni"));
+  groupActions_ = new QActionGroup(this);
+  groupActions_->setExclusive(true);
 
-  QAction* quit = fileMenu_->addAction(QStringLiteral("Выход            [Esc]"));
-  quit->setObjectName(QStringLiteral("mnu_Quit"));
-  connect(quit, &QAction::triggered, this, [this] {
+  const auto on = [this](const char* name, auto slot) {
+    if (QAction* a = menus_.action(QString::fromLatin1(name))) connect(a, &QAction::triggered, this, slot);
+  };
+  on("mnu_Quit", [this] {
     hide();
     // A hidden window's close does not end the application by itself; a cancelled
     // exit (the user kept the document) brings the window back.
     if (close()) QCoreApplication::quit();
     else show();
   });
+  on("mnu_SelectAll", [this] { SelectAllCommand(); });
+  on("mnu_WrapText", [this] { WrapTextCommand(); });
+  on("mnu_Undo", [this] { TextCmd_->Undo(); });
+  on("mnu_Redo", [this] { TextCmd_->Redo(); });
+  on("mnu_Cut", [this] { TextCmd_->Cut(); });
+  on("mnu_copy", [this] { TextCmd_->Copy(); });
+  on("mnu_Paste", [this] { TextCmd_->Paste(); });
+  for (int i = 0; i < 4; ++i)
+    if (QAction* a = menus_.action(QStringLiteral("mnu_Tlbs(%1)").arg(i))) {
+      a->setCheckable(true);
+      connect(a, &QAction::triggered, this, [this, i] { ToggleToolbar(i); });
+    }
 
-  // The file manager's menu stays hidden until the file manager is on; its settings
-  // chooser pops up with Ctrl+F12.
-  listFilesMenu_ = addMenu(QStringLiteral("mnu_ListFiles"));
-  listFilesMenu_->menuAction()->setVisible(false);
-  curIniMenu_ = listFilesMenu_->addMenu(QString());
-  curIniMenu_->setObjectName(QStringLiteral("mnu_CurIniM"));
-  curIniMenu_->menuAction()->setObjectName(QStringLiteral("mnu_CurIni"));
-  groupActions_ = new QActionGroup(this);
-  groupActions_->setExclusive(true);
-
+  // The settings chooser pops up with Ctrl+F12 even while the file manager's menu is hidden.
   auto* popGroups = new QAction(this);
   popGroups->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F12));
   popGroups->setShortcutContext(Qt::WindowShortcut);
   connect(popGroups, &QAction::triggered, this, [this] {
-    curIniMenu_->popup(mapToGlobal(rect().center()));
+    if (curIniMenu_) curIniMenu_->popup(mapToGlobal(rect().center()));
   });
   addAction(popGroups);
 }
 
 void Form1::BuildGroupMenu() {
+  if (!curIniMenu_) return;
+  // Element 0 of the item array stays; the others are made anew.
+  QAction* first = menus_.action(QStringLiteral("mnu_CurIniM(0)"));
   for (QAction* a : groupActions_->actions()) {
     groupActions_->removeAction(a);
-    delete a;
+    if (a != first) delete a;
   }
   groupItems_ = BuildGroupMenuItems(process_.settings);
   for (size_t i = 0; i < groupItems_.size(); ++i) {
-    QAction* a = curIniMenu_->addAction(groupItems_[i].text);
+    QAction* a = i == 0 && first ? first : curIniMenu_->addAction(QString());
     a->setObjectName(QStringLiteral("mnu_CurIniM(%1)").arg(i));
+    a->setText(MenuText(groupItems_[i].text));
     a->setCheckable(true);
     a->setChecked(groupItems_[i].groupNumber == process_.settings.currentGroup);
     groupActions_->addAction(a);
+    a->disconnect(this);
     connect(a, &QAction::triggered, this, [this, i] { SwitchSettingsGroup(int(i)); });
   }
-  curIniMenu_->menuAction()->setText(GroupMenuCaption(groupItems_, process_.settings.currentGroup));
+  curIniMenu_->menuAction()->setText(MenuText(GroupMenuCaption(groupItems_, process_.settings.currentGroup)));
 }
 
 void Form1::RefreshCaption() {

@@ -5,6 +5,7 @@
 
 #include "document/DocumentState.h"
 #include "platform/Dialogs.h"
+#include "shell/MenuBar.h"
 #include "shell/MessageBox.h"
 #include "shell/ProcessState.h"
 #include "shell/SettingsGroups.h"
@@ -20,6 +21,10 @@ class QStackedWidget;
 class QTimer;
 class QToolBar;
 class QToolButton;
+
+namespace tvx::document {
+class HSRichEdit;
+}
 
 namespace tvx::shell {
 
@@ -50,6 +55,16 @@ class Form1 : public QMainWindow {
   void RefreshCaption();
   // Edit mode (True) or view mode (False) for the current document.
   void SetEditMode(bool edit);
+
+  // The editor: every text command goes through it.
+  document::HSRichEdit* TextCmd() const { return TextCmd_; }
+  // "Выделить все": the whole text, caret at the start.
+  void SelectAllCommand();
+  // "Перенос строк текста": wrapping on or off for this document, remembered by type.
+  void WrapTextCommand();
+  // Wrapping as the settings say for this document's extension.
+  void ApplyWrapSetting();
+  bool wrapping() const { return wrapping_; }
 
   // Menu items are found by their names (mnu_...).
   QAction* menuItem(const QString& name) const;
@@ -115,11 +130,14 @@ class Form1 : public QMainWindow {
   QMenu* workMenu_ = nullptr;
   QMenu* viewMenu_ = nullptr;
   QMenu* windowMenu_ = nullptr;
-  QMenu* listFilesMenu_ = nullptr;
+  MenuBarItems menus_;
   QMenu* curIniMenu_ = nullptr;
   QActionGroup* groupActions_ = nullptr;
   std::vector<GroupMenuItem> groupItems_;
 
+  document::HSRichEdit* TextCmd_ = nullptr;
+  bool wrapping_ = false;
+  QString wrapModeRead_;  // "WrapMode" as read, to write it only when it changed
   QStackedWidget* views_ = nullptr;   // the editor, or the web view
   QWidget* textPage_ = nullptr;
   QWidget* webPage_ = nullptr;

@@ -1,16 +1,20 @@
 // The main window's layout: the views, the toolbars of the top strip, the status
 // strip with its progress display, and the states of commands.
 #include <QAction>
+#include <QClipboard>
+#include <QTextDocument>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "document/HSRichEdit.h"
 #include "shell/Catalogs.h"
 #include "shell/Form1.h"
 #include "shell/Icons.h"
@@ -32,12 +36,28 @@ QMenu* Form1::menu(const QString& name) const { return findChild<QMenu*>(name); 
 void Form1::BuildLayout() {
   views_ = new QStackedWidget(this);
   views_->setObjectName(QStringLiteral("views"));
-  if (!textPage_) textPage_ = new QWidget(views_);
+  TextCmd_ = new document::HSRichEdit(views_);
+  TextCmd_->setObjectName(QStringLiteral("TextCmd"));
+  textPage_ = TextCmd_;
   webPage_ = new QWidget(views_);  // the web view takes this place
   views_->addWidget(textPage_);
   views_->addWidget(webPage_);
   setCentralWidget(views_);
   setContextMenuPolicy(Qt::DefaultContextMenu);
+  // Command states follow the editor.
+  QTextDocument* doc = TextCmd_->findChild<QTextDocument*>();
+  const auto refreshUndo = [this] { RefreshUndoStates(TextCmd_->CanUndo(), TextCmd_->CanRedo()); };
+  if (doc) {
+    connect(doc, &QTextDocument::undoAvailable, this, refreshUndo);
+    connect(doc, &QTextDocument::redoAvailable, this, refreshUndo);
+    connect(doc, &QTextDocument::modificationChanged, this, [this](bool m) { RefreshSaveState(m || doc_.state == 2); });
+  }
+  const auto refreshEdit = [this] {
+    RefreshEditStates(TextCmd_->CanCopy(), TextCmd_->CanPaste(), TextCmd_->ReadOnly());
+  };
+  connect(TextCmd_, &document::HSRichEdit::SelectionChange, this, refreshEdit);
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, refreshEdit);
+
   progressRedraw_ = new QTimer(this);
   progressRedraw_->setSingleShot(true);
   progressRedraw_->setInterval(10);
@@ -165,6 +185,14 @@ QToolBar* Form1::BuildStatusBar() {
     QToolButton* overwrite = field(1, CatalogEntry(3, 3));
     overwrite->setText(QStringLiteral("Замена"));
     overwrite->setCheckable(true);
+    if (auto* view = qobject_cast<QTextEdit*>(TextCmd_->RichEdithWnd())) {
+      overwrite->setChecked(view->overwriteMode());
+      connect(overwrite, &QToolButton::clicked, this, [this, view, overwrite] {
+        view->setOverwriteMode(!view->overwriteMode());
+        overwrite->setChecked(view->overwriteMode());
+        SetFocusCur();
+      });
+    }
     field(2, QStringLiteral("Кодировка текста  [F6]"));
     const bool inText = setup_.showPozText == 1;
     field(3, inText ? QStringLiteral("Отображать текущую позицию в тексте")
@@ -346,7 +374,7 @@ void Form1::SetLCaption(const QString& text, int icon) {
 }
 
 void Form1::SetFocusCur() {
-  if (iFocusCur_ == 0 && textPage_) textPage_->setFocus();
+  if (iFocusCur_ == 0 && TextCmd_) TextCmd_->SetFocus();
 }
 
 void Form1::SetFocusCurAll() {
@@ -379,6 +407,58 @@ void Form1::ApplyWebMenuState(bool web) {
   enable("mnu_Code", !web);
   enable("mnu_Fnt", !web);
   enable("mnu_ToolBarSetup", !web);
+}
+
+}  // namespace tvx::shell
+
+namespace tvx::shell {
+
+void Form1::SelectAllCommand() {
+  if (iFocusCur_ != 0) {
+    SetFocusCur();
+    return;
+  }
+  // Anchor at the end, caret at the start: the view keeps showing the beginning.
+  const int length = TextCmd_->TextLength(true);
+  TextCmd_->SetSelection(length, 0);
+}
+
+void Form1::ApplyWrapSetting() {
+  switch (setup_.wrapTextMode) {
+    case 1: wrapping_ = false; break;
+    case 2: wrapping_ = true; break;
+    default: wrapping_ = ListContains(setup_.wrapMode, doc_.extension); break;
+  }
+  if (QAction* item = menuItem(QStringLiteral("mnu_WrapText"))) {
+    item->setCheckable(true);
+    item->setChecked(wrapping_);
+  }
+  TextCmd_->SetViewMode(wrapping_ ? 1 : 0);
+}
+
+void Form1::WrapTextCommand() {
+  wrapping_ = !wrapping_;
+  if (QAction* item = menuItem(QStringLiteral("mnu_WrapText"))) {
+    item->setCheckable(true);
+    item->setChecked(wrapping_);
+  }
+  TextCmd_->SetViewMode(wrapping_ ? 1 : 0);
+
+  if (setup_.wrapTextMode != 0) {
+    setup_.wrapTextMode = wrapping_ ? 2 : 1;
+    WriteSetupValue(process_.settings, QStringLiteral("WrapTextMode"), QString::number(setup_.wrapTextMode));
+    return;
+  }
+  // Wrapping by file type: the extension joins or leaves "WrapMode".
+  QStringList items = setup_.wrapMode.isEmpty() ? QStringList() : setup_.wrapMode.split(u';');
+  if (wrapping_) {
+    if (!ListContains(setup_.wrapMode, doc_.extension)) items.append(doc_.extension);
+  } else {
+    items.removeIf([this](const QString& item) { return item.compare(doc_.extension, Qt::CaseInsensitive) == 0; });
+  }
+  setup_.wrapMode = items.join(u';');
+  if (setup_.wrapMode != wrapModeRead_)
+    WriteSetupValue(process_.settings, QStringLiteral("WrapMode"), setup_.wrapMode);
 }
 
 }  // namespace tvx::shell

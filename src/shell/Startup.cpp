@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QScreen>
 
+#include "document/HSRichEdit.h"
 #include "platform/PathNames.h"
 #include "shell/Catalogs.h"
 #include "shell/Form1.h"
@@ -35,6 +36,7 @@ void Form1::FirstActivation() {
   if (process_.startupDone || activationSeen_) return;
   activationSeen_ = true;
   QCoreApplication::processEvents();
+  TextCmd_->SetMaxLength(-1);
   RunStartup();
 }
 
@@ -43,7 +45,9 @@ void Form1::RunStartup() {
   const SettingsFiles& files = process_.settings;
   setUpdatesEnabled(false);
 
+  if (firstRun) TextCmd_->SetReadOnly(true);
   ReadDisplaySetup(files, setup_);
+  wrapModeRead_ = setup_.wrapMode;
 
   // Decide the document from the command line.
   bool pathTaken = false;
@@ -83,6 +87,9 @@ void Form1::RunStartup() {
   setup_.isQuickFiles = ReadSetupFlag(files, QStringLiteral("IsQuickFiles"));
 
   if (firstRun) {
+    TextCmd_->SetText(QString());
+    TextCmd_->SetTextOnly(false);
+    TextCmd_->SetUNDOLIMIT(100000);
     if (pathTaken) OpenStartupDocument(path);
     else {
       if (reportMode_) {
@@ -108,7 +115,12 @@ void Form1::RunStartup() {
   kindApplied_ = false;
   ApplyDocKind(CurrentDocKind());
 
+  TextCmd_->setFocusPolicy(Qt::ClickFocus);  // out of the window's tab order
+
   if (firstRun) BuildGroupMenu();
+  TextCmd_->SetModified(false);
+  RefreshEditStates(TextCmd_->CanCopy(), TextCmd_->CanPaste(), TextCmd_->ReadOnly());
+  RefreshUndoStates(TextCmd_->CanUndo(), TextCmd_->CanRedo());
 
   setUpdatesEnabled(true);
   process_.startupDone = true;
@@ -131,10 +143,20 @@ DocKind Form1::CurrentDocKind() const {
 
 void Form1::SetEditMode(bool edit) {
   doc_.editMode = edit;
-  if (process_.startupDone) RefreshCaption();
+  if (QAction* item = menuItem(QStringLiteral("mnu_Edit"))) {
+    item->setCheckable(true);
+    item->setChecked(edit);
+  }
+  TextCmd_->SetReadOnly(!edit);
+  if (process_.startupDone) {
+    RefreshCaption();
+    RefreshEditStates(TextCmd_->CanCopy(), TextCmd_->CanPaste(), TextCmd_->ReadOnly());
+  }
 }
 
 void Form1::NewDocument() {
+  TextCmd_->SetText(QString());
+  TextCmd_->SetAutoURLDetect(!setup_.notHLinks);
   process_.documentReady = false;
   QString ext = setup_.lastExtRead;
   if (ext.isEmpty()) ext = QStringLiteral("txt");  // no file-type filter yet
@@ -143,7 +165,13 @@ void Form1::NewDocument() {
   doc_.webEdit = ListContains(setup_.ieEdit, ext);
   doc_.picture = ListContains(setup_.iePicters, ext);
   RefreshCaption();
+  SetEditMode(true);
+  ApplyWrapSetting();
+  TextCmd_->SetModified(false);
+  RefreshSaveState(false);
+  TextCmd_->SetFocus();
   process_.documentReady = true;
+  SetLCaption(QString());
 }
 
 bool Form1::WriteSessionSettings(QStringList* failures) {

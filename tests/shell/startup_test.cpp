@@ -56,7 +56,7 @@ TEST_F(StartupTest, FirstRunWritesOnlyTheKeysThatChanged) {
   auto w = start({});
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Безымянный.txt <новый> - Tavrinox"));
   const QStringList menus = {w->menuItem("mnu_File")->text(), w->menuItem("mnu_Work")->text(),
-                             w->menuItem("mnu_View")->text(), w->menuItem("mnu_Window")->text()};
+                             w->menuItem("mnu_view")->text(), w->menuItem("mnu_Window")->text()};
   EXPECT_EQ(menus, QStringList({"Файл", "Правка", "Вид", "Окно"}));
   EXPECT_FALSE(QFile::exists(ini())) << "nothing is written before the close";
   EXPECT_TRUE(w->close());
@@ -91,7 +91,7 @@ TEST_F(StartupTest, SwitchingTheGroupSavesIntoTheOldFileAndReadsTheNewOne) {
   testsupport::writeAll(path("web.ini"), "[Setup]\r\nIsSaveBak=-1\r\nLastDir=/elsewhere\r\n");
   auto w = start({});
   EXPECT_FALSE(w->setup().isSaveBak);
-  QMenu* groups = w->findChild<QMenu*>("mnu_CurIniM");
+  QMenu* groups = w->findChild<QMenu*>("mnu_CurIni");
   ASSERT_TRUE(groups);
   EXPECT_EQ(w->menuItem("mnu_CurIni")->text(),
             QStringLiteral("Подключенный Ini-файл: По умолчанию (Tavrinox.ini)   [Ctrl+F12]"));
