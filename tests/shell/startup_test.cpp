@@ -9,6 +9,7 @@
 #include <QMenuBar>
 
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "platform/ScriptedDialogs.h"
 #include "shell/Form1.h"
 #include "shell/Settings.h"
@@ -19,38 +20,7 @@ using shell::Form1;
 
 namespace {
 
-class StartupTest : public testsupport::TempHomeTest {
- protected:
-  void SetUp() override {
-    TempHomeTest::SetUp();
-    oldCwd_ = QDir::currentPath();
-    QDir().mkpath(path("work"));
-    QDir::setCurrent(path("work"));
-  }
-  void TearDown() override {
-    QDir::setCurrent(oldCwd_);
-    TempHomeTest::TearDown();
-  }
-
-  // Starts a window as main() does and waits for the start-up to finish.
-  std::unique_ptr<Form1> start(const QStringList& args) {
-    process_ = std::make_unique<shell::ProcessState>();
-    process_->settings.paths = platform::DetectAppPaths(path("bin/tavrinox"));
-    process_->commandLine = platform::ParseCommandLine(args);
-    auto w = std::make_unique<Form1>(*process_, dialogs_);
-    w->show();
-    QElapsedTimer t;
-    t.start();
-    while (!process_->startupDone && t.elapsed() < 10000) QApplication::processEvents();
-    EXPECT_TRUE(process_->startupDone);
-    return w;
-  }
-  QString ini() const { return path("Tavrinox.ini"); }
-
-  platform::ScriptedDialogs dialogs_;
-  std::unique_ptr<shell::ProcessState> process_;
-  QString oldCwd_;
-};
+class StartupTest : public testsupport::WindowTest {};
 
 TEST_F(StartupTest, FirstRunWritesOnlyTheKeysThatChanged) {
   auto w = start({});

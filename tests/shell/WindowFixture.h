@@ -1,0 +1,48 @@
+#pragma once
+// A main window started as main() does, offscreen, with scripted dialogs, in a private
+// settings folder and current folder.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <memory>
+
+#include "TestSupport.h"
+#include "platform/ScriptedDialogs.h"
+#include "shell/Form1.h"
+
+namespace testsupport {
+
+class WindowTest : public TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    oldCwd_ = QDir::currentPath();
+    QDir().mkpath(path("work"));
+    QDir::setCurrent(path("work"));
+  }
+  void TearDown() override {
+    QDir::setCurrent(oldCwd_);
+    TempHomeTest::TearDown();
+  }
+
+  // Starts a window as main() does and waits for the start-up to finish.
+  std::unique_ptr<tvx::shell::Form1> start(const QStringList& args) {
+    process_ = std::make_unique<tvx::shell::ProcessState>();
+    process_->settings.paths = tvx::platform::DetectAppPaths(path("bin/tavrinox"));
+    process_->commandLine = tvx::platform::ParseCommandLine(args);
+    auto w = std::make_unique<tvx::shell::Form1>(*process_, dialogs_);
+    w->show();
+    QElapsedTimer t;
+    t.start();
+    while (!process_->startupDone && t.elapsed() < 10000) QApplication::processEvents();
+    EXPECT_TRUE(process_->startupDone);
+    return w;
+  }
+  QString ini() const { return path("Tavrinox.ini"); }
+
+  tvx::platform::ScriptedDialogs dialogs_;
+  std::unique_ptr<tvx::shell::ProcessState> process_;
+  QString oldCwd_;
+};
+
+}  // namespace testsupport
