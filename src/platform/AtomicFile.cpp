@@ -68,78 +68,104 @@ bool writeAll(int fd, const QByteArray& data, int& err) {
 
 }  // namespace
 
-bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error) {
-  QByteArray target = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-  const auto fail = [&](int err, const QString& description = {}) {
-    if (error)
-      *error = QFile::decodeName(target) + QStringLiteral(": ") +
-               (description.isEmpty() ? qt_error_string(err) : description);
-    return false;
-  };
+AtomicFileWriter::~AtomicFileWriter() { abort(); }
+
+bool AtomicFileWriter::fail(int err, const QString& description) {
+  if (error_.isEmpty())
+    error_ = QFile::decodeName(target_) + QStringLiteral(": ") +
+             (description.isEmpty() ? qt_error_string(err) : description);
+  abort();
+  return false;
+}
+
+void AtomicFileWriter::abort() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.isEmpty()) ::unlink(temp_.constData());
+  temp_.clear();
+}
+
+bool AtomicFileWriter::begin(const QString& path) {
+  abort();
+  error_.clear();
+  target_ = QFile::encodeName(QFileInfo(path).absoluteFilePath());
   if (path.isEmpty()) return fail(ENOENT);
 
   int err = 0;
-  if (!resolveLinks(target, err)) return fail(err);
+  if (!resolveLinks(target_, err)) return fail(err);
 
   struct stat old;
-  const bool exists = ::stat(target.constData(), &old) == 0;
+  const bool exists = ::stat(target_.constData(), &old) == 0;
   if (!exists && errno != ENOENT) return fail(errno);
   if (exists) {
     if (S_ISDIR(old.st_mode)) return fail(EISDIR);
     if (!S_ISREG(old.st_mode)) return fail(0, QStringLiteral("not a regular file"));
     // The folder may allow the rename, but a file the user cannot write stays as it is.
-    if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) return fail(errno);
+    if (::faccessat(AT_FDCWD, target_.constData(), W_OK, AT_EACCESS) != 0) return fail(errno);
   }
 
   // A hidden name beside the target keeps the rename on one file system.
-  const QByteArray folder = dirOf(target);
-  const QByteArray base = baseOf(target).left(200);
-  QByteArray temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = folder + "/." + base + ".tvx" +
-           QByteArray::number(QRandomGenerator::global()->generate(), 36);
-    fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return fail(errno);
+  const QByteArray folder = dirOf(target_);
+  const QByteArray base = baseOf(target_).left(200);
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    temp_ = folder + "/." + base + ".tvx" +
+            QByteArray::number(QRandomGenerator::global()->generate(), 36);
+    fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0 && errno != EEXIST) {
+      const int e = errno;
+      temp_.clear();
+      return fail(e);
+    }
   }
-  if (fd < 0) return fail(EEXIST);
-
-  bool ok = true;
+  if (fd_ < 0) {
+    temp_.clear();
+    return fail(EEXIST);
+  }
   if (exists) {
     // Best effort: file systems without Unix permissions refuse these, and their files
     // have fixed permissions anyway.
     struct stat now;
-    if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid))
-      (void)::fchown(fd, old.st_uid, old.st_gid);
-    (void)::fchmod(fd, old.st_mode & 07777);
+    if (::fstat(fd_, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid))
+      (void)::fchown(fd_, old.st_uid, old.st_gid);
+    (void)::fchmod(fd_, old.st_mode & 07777);
   }
-  ok = writeAll(fd, data, err);
-  if (ok && ::fsync(fd) != 0) {
-    err = errno;
-    ok = false;
-  }
+  return true;
+}
+
+bool AtomicFileWriter::write(const char* data, qsizetype size) {
+  if (fd_ < 0) return false;
+  int err = 0;
+  if (!writeAll(fd_, QByteArray::fromRawData(data, size), err)) return fail(err);
+  return true;
+}
+
+bool AtomicFileWriter::commit() {
+  if (fd_ < 0) return false;
+  int err = 0;
+  if (::fsync(fd_) != 0) return fail(errno);
   // Linux closes the descriptor even when close() reports EINTR.
-  if (::close(fd) != 0 && errno != EINTR && ok) {
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0 && errno != EINTR) return fail(errno);
+  if (::rename(temp_.constData(), target_.constData()) != 0) {
     err = errno;
-    ok = false;
-  }
-  if (ok && ::rename(temp.constData(), target.constData()) != 0) {
-    err = errno;
-    ok = false;
-  }
-  if (!ok) {
-    ::unlink(temp.constData());
     return fail(err);
   }
-
+  temp_.clear();
   // Make the rename itself durable; a folder that cannot be synced is no failure.
-  const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dirFd = ::open(dirOf(target_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     (void)::fsync(dirFd);
     ::close(dirFd);
   }
-  if (error) error->clear();
   return true;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error) {
+  AtomicFileWriter writer;
+  const bool ok = writer.begin(path) && writer.write(data) && writer.commit();
+  if (error) *error = ok ? QString() : writer.error();
+  return ok;
 }
 
 }  // namespace tvx::platform

@@ -12,4 +12,31 @@ namespace tvx::platform {
 // "<path>: <system description>".
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
 
+// The same for data written piece by piece (large documents are never held whole):
+// begin(), write() as often as needed, then commit(); a writer destroyed without a
+// commit leaves the old file as it was.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  bool begin(const QString& path);
+  bool write(const char* data, qsizetype size);
+  bool write(const QByteArray& data) { return write(data.constData(), data.size()); }
+  bool commit();
+  void abort();
+  // "<path>: <system description>" of the first failure.
+  const QString& error() const { return error_; }
+
+ private:
+  bool fail(int err, const QString& description = QString());
+
+  QByteArray target_;
+  QByteArray temp_;
+  int fd_ = -1;
+  QString error_;
+};
+
 }  // namespace tvx::platform
