@@ -22,6 +22,22 @@ constexpr uint16_t kNoCode = 0xFFFF;
 
 }  // namespace
 
+bool HasKeptOutChars(QStringView text) {
+  for (const QChar ch : text)
+    if (isKeptOut(ch.unicode())) return true;
+  return false;
+}
+
+QString WithoutKeptOutChars(QStringView text) {
+  QString out;
+  out.reserve(text.size());
+  for (const QChar ch : text) {
+    if (ch.unicode() == 0x2028) out += u'\n';
+    else if (!isKeptOut(ch.unicode())) out += ch;
+  }
+  return out;
+}
+
 // A run of the text that lies in one piece of memory: logical positions
 // [base, base + length).
 struct TextMirror::Piece {

@@ -77,4 +77,10 @@ class TextMirror {
   std::array<bool, 256> wordCode_{};             // code is a letter or a digit
 };
 
+// The editor keeps out characters that take a position without ending a paragraph: a
+// line separator (U+2028) becomes a paragraph end ("\n"), frame markers (U+FDD0, U+FDD1)
+// and object marks (U+FFFC) are dropped.
+bool HasKeptOutChars(QStringView text);
+QString WithoutKeptOutChars(QStringView text);
+
 }  // namespace tvx::document

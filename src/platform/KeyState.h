@@ -19,12 +19,22 @@ class KeyState final : public QObject {
   void setDown(int qtKey, bool down);  // used by tests and by the event filter
   void releaseAll() { down_.clear(); }
 
+  // While a long run is busy, keyboard and mouse input to the program's windows is
+  // swallowed (so nothing re-enters the run through processEvents); Escape is still
+  // recorded, and escapePressed() tells whether it was pressed since the run began.
+  void setBusy(bool busy);
+  bool busy() const { return busy_; }
+  bool escapePressed() const { return escapePressed_; }
+  void clearEscapePressed() { escapePressed_ = false; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QSet<int> down_;
   bool installed_ = false;
+  bool busy_ = false;
+  bool escapePressed_ = false;
 };
 
 }  // namespace tvx::platform

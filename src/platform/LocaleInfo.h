@@ -2,6 +2,7 @@
 // Languages are identified by their Windows locale numbers (1049 Russian, 1033 US
 // English ...), which the settings and data files store.
 #include <QString>
+#include <vector>
 
 namespace tvx::platform {
 
@@ -13,6 +14,22 @@ struct LocaleCodePages {
 
 // Default ANSI, OEM and Mac code pages of a language (keyed by its primary language).
 LocaleCodePages DefaultCodePagesFor(int lcid);
+
+// The code pages as the system reports them for a locale: -1 in every field when the
+// locale number is not a known locale; 0, 1 and 2 for languages written only in Unicode
+// (Hindi, Georgian, Armenian ...), which have no ANSI, OEM or Mac code page.
+LocaleCodePages LocaleCodePagesOf(int lcid);
+
+// Three-letter abbreviation of a locale's language ("RUS", "ENU", "ENG", "DEU" ...);
+// the upper-cased ISO 639-2 code when the table has no entry; "" for an unknown locale.
+QString AbbreviatedLanguageName(int lcid);
+
+// Full name in Russian with a capital first letter ("Русский (Россия)"); "" for an
+// unknown locale.
+QString LanguageDisplayName(int lcid);
+
+// Locale numbers of the installed locales (language and country), ascending.
+std::vector<int> InstalledLocales();
 
 // Locale number of a POSIX or ICU locale name ("ru_RU.UTF-8", "uk_UA"); 0 when unknown.
 int LcidForLocaleName(const QString& name);

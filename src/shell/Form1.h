@@ -5,6 +5,7 @@
 
 #include "document/DocumentState.h"
 #include "platform/Dialogs.h"
+#include "encodings/Detection.h"
 #include "shell/MenuBar.h"
 #include "shell/MessageBox.h"
 #include "shell/ProcessState.h"
@@ -65,6 +66,18 @@ class Form1 : public QMainWindow {
   // Wrapping as the settings say for this document's extension.
   void ApplyWrapSetting();
   bool wrapping() const { return wrapping_; }
+
+  // ---- Encodings ----
+  // Language groups, "TextLoc" and "TextCode" from the settings.
+  void LoadEncodingSettings();
+  // The encoding menu's items, made anew when the table changed.
+  void RebuildEncodingMenu();
+  // An encoding chosen from the menu.
+  void ChooseEncodingRow(int row);
+  // A language group chosen from the group submenu (-1: all code pages).
+  void ChooseLanguageGroup(int group);
+  // Makes row the document's encoding and shows its name in the status field.
+  void SetTextCode(int row);
 
   // Menu items are found by their names (mnu_...).
   QAction* menuItem(const QString& name) const;
@@ -151,7 +164,10 @@ class Form1 : public QMainWindow {
   QProgressBar* progress_ = nullptr;
   QTimer* progressRedraw_ = nullptr;
   QToolButton* statusFields_[5] = {};
-  int iFocusCur_ = 0;  // which search field has the logical focus; 0: the document
+  int iFocusCur_ = 0;
+  QList<QAction*> encodingItems_;  // made at run time, beside the menus' element 0
+  QList<QAction*> groupItems2_;
+  encodings::RtfExtensionMemory rtfMemory_;  // which search field has the logical focus; 0: the document
 };
 
 }  // namespace tvx::shell

@@ -193,7 +193,12 @@ QToolBar* Form1::BuildStatusBar() {
         SetFocusCur();
       });
     }
-    field(2, QStringLiteral("Кодировка текста  [F6]"));
+    QToolButton* encoding = field(2, QStringLiteral("Кодировка текста  [F6]"));
+    encoding->setText(process_.encoding.lastStatusName);
+    connect(encoding, &QToolButton::clicked, this, [this, encoding] {
+      if (QMenu* code = menu(QStringLiteral("mnu_Code")))
+        code->popup(encoding->mapToGlobal(QPoint(0, -code->sizeHint().height())));
+    });
     const bool inText = setup_.showPozText == 1;
     field(3, inText ? QStringLiteral("Отображать текущую позицию в тексте")
                     : QStringLiteral("Отображать тек.позицию в строке"));

@@ -1,6 +1,7 @@
 #pragma once
 // Values that belong to the whole process: one main window per process, so most of
 // them are fixed when it loads.
+#include "encodings/EncodingTable.h"
 #include "platform/CommandLine.h"
 #include "platform/LocaleInfo.h"
 #include "shell/Settings.h"
@@ -13,6 +14,7 @@ constexpr int kVersionCode = 4;
 
 struct ProcessState {
   SettingsFiles settings;
+  encodings::EncodingState encoding;
   platform::CommandLine commandLine;
   platform::ThreadLocale threadLocale;
   int colourDepth = 24;

@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "document/HSRichEdit.h"
+#include "encodings/Detection.h"
 #include "platform/PathNames.h"
 #include "shell/Catalogs.h"
 #include "shell/Form1.h"
@@ -83,6 +84,7 @@ void Form1::RunStartup() {
   setup_.openLastPos = setup_.openLastPosRead = ReadSetupNumber(files, QStringLiteral("OpenLastPos"));
   setup_.loadTextAll = ReadSetupFlag(files, QStringLiteral("LoadTextAll"));
   setup_.scanCode = ReadSetupFlag(files, QStringLiteral("ScanCode"));
+  LoadEncodingSettings();
   setup_.scanDOSt = ReadSetupFlag(files, QStringLiteral("ScanDOSt"));
   setup_.isQuickFiles = ReadSetupFlag(files, QStringLiteral("IsQuickFiles"));
 
@@ -167,6 +169,10 @@ void Form1::NewDocument() {
   RefreshCaption();
   SetEditMode(true);
   ApplyWrapSetting();
+  int row = encodings::ApplyRtfExtensionRule(rtfMemory_, ext, process_.encoding.currentEncoding,
+                                             process_.encoding.lastRow, setup_.scanCode);
+  if (row == encodings::kRowAutomatic) row = process_.encoding.lastRow;
+  SetTextCode(row);
   TextCmd_->SetModified(false);
   RefreshSaveState(false);
   TextCmd_->SetFocus();

@@ -28,12 +28,13 @@ TEST_F(StartupTest, FirstRunWritesOnlyTheKeysThatChanged) {
   const QStringList menus = {w->menuItem("mnu_File")->text(), w->menuItem("mnu_Work")->text(),
                              w->menuItem("mnu_view")->text(), w->menuItem("mnu_Window")->text()};
   EXPECT_EQ(menus, QStringList({"Файл", "Правка", "Вид", "Окно"}));
-  EXPECT_FALSE(QFile::exists(ini())) << "nothing is written before the close";
+  // A missing "TextLoc" is written back as "0" at once; nothing else before the close.
+  EXPECT_EQ(platform::iniKeys(platform::loadIniText(ini()).text, "Setup"), QStringList({"TextLoc"}));
   EXPECT_TRUE(w->close());
   EXPECT_EQ(shell::ReadIniString("Setup", "LastExt", ini()), QStringLiteral("txt"));
   EXPECT_EQ(shell::ReadIniString("Setup", "LastDir", ini()), path("work"));
   EXPECT_EQ(platform::iniKeys(platform::loadIniText(ini()).text, "Setup"),
-            QStringList({"LastExt", "LastDir"}));
+            QStringList({"TextLoc", "LastExt", "LastDir"}));
   EXPECT_TRUE(platform::iniKeys(platform::loadIniText(ini()).text, "IniFiles").isEmpty())
       << "no groups, no LastGroup";
   EXPECT_TRUE(dialogs_.shown().empty());
@@ -43,7 +44,7 @@ TEST_F(StartupTest, UnchangedSessionLeavesTheFileAsItWasButForLastGroup) {
   QDir().mkpath(path("docs"));
   const QByteArray before =
       "; my settings\r\n[IniFiles]\r\nGroups=Web\r\nWeb.Item=Веб\r\nWeb.File=web.ini\r\nWeb.Mask=htm\r\n"
-      "\r\n[Setup]\r\nLastExt=TXT\r\nLastDir=" + path("docs").toUtf8() + "\r\nOpenLastPos=1\r\n";
+      "\r\n[Setup]\r\nTextLoc=0\r\nLastExt=TXT\r\nLastDir=" + path("docs").toUtf8() + "\r\nOpenLastPos=1\r\n";
   testsupport::writeAll(ini(), before);
   auto w = start({});
   EXPECT_EQ(QDir::currentPath(), path("docs")) << "LastDir becomes the current folder";

@@ -1,0 +1,261 @@
+// The editor with a 100 MB text: putting the text in and showing the first screen,
+// against a bare setPlainText on the same Qt view class, and position queries on it.
+//
+// Each SetText100MB iteration runs in a child process with its own QApplication on the
+// offscreen platform, so that time and peak memory (VmHWM) belong to that one load.
+// Run in Release, e.g.:
+//   build-rel/bench/bench_editor --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextEdit>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "document/HSRichEdit.h"
+#include "document/TextMirror.h"
+
+namespace {
+
+using tvx::document::HSRichEdit;
+
+constexpr qsizetype kTextSize = 100'000'000;  // characters, as a 100 MB single-byte file
+
+// Realistic lines of 40 to 120 characters in Russian and English, the same on every run.
+QString MakeText(qsizetype size) {
+  static const char16_t* const kWords[] = {
+      u"текст", u"строка", u"редактор", u"файл", u"поиск", u"замена", u"кодировка", u"окно",
+      u"программа", u"документ", u"абзац", u"Москва", u"сохранить", u"открыть", u"и", u"в",
+      u"на", u"не", u"что", u"это", u"the", u"editor", u"holds", u"text", u"and", u"lines",
+      u"of", u"window", u"program", u"document", u"search", u"replace", u"file", u"a", u"is",
+      u"—", u"«цитата»", u"2024", u"(см.", u"п.", u"3)", u"data,", u"end."};
+  constexpr int kWordCount = int(sizeof(kWords) / sizeof(kWords[0]));
+  std::mt19937 rng(20240611);
+  QString text;
+  text.reserve(size + 256);
+  while (text.size() < size) {
+    const qsizetype lineStart = text.size();
+    const int length = 40 + int(rng() % 81);
+    while (text.size() - lineStart < length) {
+      if (text.size() > lineStart) text += u' ';
+      text += QStringView(kWords[rng() % kWordCount]);
+    }
+    text += QLatin1String("\r\n");
+  }
+  text.truncate(size);
+  return text;
+}
+
+const QString& BigText() {
+  static const QString text = MakeText(kTextSize);
+  return text;
+}
+
+std::unique_ptr<QApplication> g_app;  // only for the in-process benchmarks, made after the children
+
+struct ChildResult {
+  double seconds = 0;
+  double peakMb = 0;
+  int ok = 0;
+};
+
+double StatusMb(const char* field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith(field)) return line.mid(int(strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  }
+  return 0;
+}
+
+// The peak so far starts again from the present size (Linux 4.0 and later).
+void ResetPeak() {
+  if (FILE* f = fopen("/proc/self/clear_refs", "w")) {
+    fputs("5", f);
+    fclose(f);
+  }
+}
+
+class PaintWatcher : public QObject {
+ public:
+  bool painted = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted = true;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+[[noreturn]] void ChildLoad(bool ours, int out) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "bench_editor";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  const QString& text = BigText();
+
+  std::unique_ptr<QWidget> widget;
+  QAbstractScrollArea* view = nullptr;
+  HSRichEdit* edit = nullptr;
+  QTextEdit* reference = nullptr;
+  if (ours) {
+    edit = new HSRichEdit;
+    widget.reset(edit);
+    view = qobject_cast<QAbstractScrollArea*>(edit->RichEdithWnd());
+  } else {
+    // The same view class in the same mode as the editor's default (no wrapping).
+    reference = new QTextEdit;
+    reference->setLineWrapMode(QTextEdit::NoWrap);
+    reference->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    widget.reset(reference);
+    view = reference;
+  }
+  widget->resize(1000, 700);
+  widget->show();
+  for (int i = 0; i < 20; ++i) app.processEvents();
+  PaintWatcher watcher;
+  view->viewport()->installEventFilter(&watcher);
+
+  ResetPeak();
+  QElapsedTimer timer;
+  timer.start();
+  watcher.painted = false;
+  if (ours) edit->SetText(text);
+  else reference->setPlainText(text);
+  while (!watcher.painted && timer.elapsed() < 120000) app.processEvents(QEventLoop::AllEvents, 20);
+  ChildResult result;
+  result.seconds = double(timer.nsecsElapsed()) / 1e9;
+  result.peakMb = StatusMb("VmHWM:");
+  result.ok = watcher.painted ? 1 : 0;
+  if (write(out, &result, sizeof result) != sizeof result) _exit(2);
+  _exit(0);  // the 100 MB document need not be torn down
+}
+
+ChildResult RunChild(bool ours) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    ChildLoad(ours, fds[1]);
+  }
+  close(fds[1]);
+  ChildResult result;
+  if (read(fds[0], &result, sizeof result) != sizeof result) result = {};
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return result;
+}
+
+std::map<std::string, std::pair<double, double>> g_means;  // name -> (seconds, peak MB)
+
+void BM_SetText100MB(benchmark::State& state, bool ours) {
+  if (g_app) {
+    state.SkipWithError("runs before the in-process benchmarks only");
+    return;
+  }
+  BigText();  // made once in the parent; the children share its pages
+  double seconds = 0, peak = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    const ChildResult result = RunChild(ours);
+    if (!result.ok) {
+      state.SkipWithError("the child did not paint its first screen");
+      return;
+    }
+    state.SetIterationTime(result.seconds);
+    seconds += result.seconds;
+    peak += result.peakMb;
+    ++runs;
+  }
+  state.counters["peak_MB"] = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
+  g_means[ours ? "ours" : "reference"] = {seconds / runs, peak / runs};
+}
+
+// One editor with the big text for the query benchmarks.
+HSRichEdit& LoadedEditor() {
+  static HSRichEdit* edit = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_editor";
+    static char* argv[] = {name, nullptr};
+    g_app = std::make_unique<QApplication>(argc, argv);
+    auto* e = new HSRichEdit;
+    e->resize(1000, 700);
+    e->show();
+    e->SetText(BigText());
+    QCoreApplication::processEvents();
+    return e;
+  }();
+  return *edit;
+}
+
+void BM_LineIndex(benchmark::State& state) {
+  HSRichEdit& edit = LoadedEditor();
+  std::mt19937 rng(1);
+  const int end = int(edit.Mirror().size()) + 1;
+  for (auto _ : state) benchmark::DoNotOptimize(edit.LineIndex(int(rng() % end)));
+}
+
+void BM_LineStart(benchmark::State& state) {
+  HSRichEdit& edit = LoadedEditor();
+  std::mt19937 rng(2);
+  const int lines = edit.LineCount();
+  for (auto _ : state) benchmark::DoNotOptimize(edit.LineStart(int(rng() % lines)));
+}
+
+void BM_tGet_BeginStr(benchmark::State& state) {
+  HSRichEdit& edit = LoadedEditor();
+  std::mt19937 rng(3);
+  const int end = int(edit.Mirror().size());
+  for (auto _ : state) benchmark::DoNotOptimize(edit.tGet_BeginStr(int(rng() % end)));
+}
+
+void BM_FindCr(benchmark::State& state, int flags) {
+  HSRichEdit& edit = LoadedEditor();
+  std::mt19937 rng(4);
+  const int end = int(edit.Mirror().size());
+  for (auto _ : state) benchmark::DoNotOptimize(edit.FindText(QStringLiteral("\r"), flags, int(rng() % end), -1));
+}
+
+void BM_FindAbsentWord(benchmark::State& state) {
+  HSRichEdit& edit = LoadedEditor();
+  for (auto _ : state) benchmark::DoNotOptimize(edit.FindText(QStringLiteral("отсутствует"), 1, 0, -1));
+  state.SetBytesProcessed(int64_t(state.iterations()) * edit.Mirror().size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  // The child-process benchmarks come first: no QApplication may exist when they fork.
+  benchmark::RegisterBenchmark("SetText100MB/ours", BM_SetText100MB, true)
+      ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("SetText100MB/reference", BM_SetText100MB, false)
+      ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Query100MB/LineIndex", BM_LineIndex);
+  benchmark::RegisterBenchmark("Query100MB/LineStart", BM_LineStart);
+  benchmark::RegisterBenchmark("Query100MB/tGet_BeginStr", BM_tGet_BeginStr);
+  benchmark::RegisterBenchmark("Query100MB/FindText_CR_forward", BM_FindCr, 1);
+  benchmark::RegisterBenchmark("Query100MB/FindText_CR_backward", BM_FindCr, 0);
+  benchmark::RegisterBenchmark("Query100MB/FindText_absent_word", BM_FindAbsentWord)->Unit(benchmark::kMillisecond);
+  benchmark::RunSpecifiedBenchmarks();
+  if (g_means.count("ours") && g_means.count("reference")) {
+    const auto& o = g_means["ours"];
+    const auto& r = g_means["reference"];
+    std::printf("SetText100MB ours/reference: time %.3f s / %.3f s = %.2f, peak %.0f MB / %.0f MB = %.2f\n",
+                o.first, r.first, o.first / r.first, o.second, r.second, o.second / r.second);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,544 @@
+#!/usr/bin/python3
+"""Generates data/MultiCode.ini: the further code pages of each language group, the
+short display names of code pages, and the byte tables of automatic encoding detection.
+
+Detection gives one point per examined byte to the FIRST row (in table order) whose
+mode is 1 and that lists the byte value; the row with most points wins, ties go to the
+lower row, no points at all give row 0. So each byte value is worth listing for at most
+one row. For every group this script encodes real text in each code page the group
+detects, runs the same algorithm over short samples (24 to 250 characters) and chooses,
+byte value by byte value, the row each value votes for (or none) that gets most samples
+right. A sample counts as right when the detected row's code page decodes its bytes to
+the original text (so plain ASCII is right in any ASCII-compatible code page).
+
+Inputs (Debian packages; the script stops with a message naming what is missing):
+  fortunes-ru    /usr/share/games/fortunes/ru   Russian prose. Files whose name's CRC-32
+                 is divisible by 4 are held out for scripts/eval-detect.py and never read.
+  fortunes-bg    /usr/share/games/fortunes/bg   Bulgarian prose
+  fortunes-pl    /usr/share/games/fortunes/pl   Polish prose
+  fortunes-de, fortunes-es, fortunes-min        German, Spanish and English prose (the
+                 Western European text a 1252 group meets)
+  manpages-uk    /usr/share/man/uk              Ukrainian text (manual pages, markup removed)
+  hunspell-be    /usr/share/hunspell/be_BY.dic  Belarusian word list (no Belarusian prose
+                 is packaged; words are strung into lines in a fixed order)
+
+Usage: scripts/gen-multicode.py [-o data/MultiCode.ini]
+The same inputs always give the same bytes: files are read in sorted order and nothing
+random or order-unstable is used.
+"""
+import argparse
+import codecs
+import gzip
+import os
+import re
+import sys
+import zlib
+
+FORTUNES = '/usr/share/games/fortunes'
+SCAN_LEN = 4096
+# Values are read cut to 254 characters: "1;" and 63 three-digit values fit.
+SCAN_COUNT = 63
+TRAIN_LENGTHS = (24, 48, 100, 250, 1000, 4000)
+SAMPLES_PER_LENGTH = 400
+
+# Fixed rows of every group's table.
+ROW_SYSTEM, ROW_RTF, ROW_UTF7, ROW_UTF8 = 0, 1, 2, 3
+
+# ---------------------------------------------------------------------------------------
+# Code pages: Python codec for each Windows code page used here.
+
+def _mac_ukrainian():
+    # 10017 is Mac Cyrillic with Ґ and ґ where Mac Cyrillic has ¢ and ∂... (A2, B6).
+    dec = bytes(range(256)).decode('mac-cyrillic')
+    table = list(dec)
+    table[0xA2], table[0xB6] = 'Ґ', 'ґ'
+    return ''.join(table)
+
+_CUSTOM_TABLES = {10017: _mac_ukrainian()}
+CODECS = {
+    1250: 'cp1250', 1251: 'cp1251', 1252: 'cp1252', 852: 'cp852', 866: 'cp866', 437: 'cp437',
+    850: 'cp850', 10000: 'mac-roman', 10007: 'mac-cyrillic', 10029: 'mac-latin2',
+    20866: 'koi8-r', 21866: 'koi8-u', 28591: 'latin-1', 28592: 'iso8859-2',
+    28595: 'iso8859-5', 28605: 'iso8859-15', 65001: 'utf-8', 65000: 'utf-7',
+}
+
+
+def encode(text, cp):
+    """Bytes of text in code page cp. A character the code page lacks becomes its plain
+    fallback (quotes, dashes, ellipsis), else '?', as a text saved in that code page would."""
+    if cp in _CUSTOM_TABLES:
+        rev = {ch: i for i, ch in enumerate(_CUSTOM_TABLES[cp])}
+        out = bytearray()
+        for ch in text:
+            if ch in rev:
+                out.append(rev[ch])
+            else:
+                out += FALLBACK.get(ch, '?').encode('ascii')
+        return bytes(out)
+    name = CODECS[cp]
+    out = bytearray()
+    for ch in text:
+        try:
+            out += ch.encode(name)
+        except UnicodeEncodeError:
+            out += FALLBACK.get(ch, '?').encode(name)
+    return bytes(out)
+
+
+def decode(data, cp):
+    if cp in _CUSTOM_TABLES:
+        t = _CUSTOM_TABLES[cp]
+        return ''.join(t[b] for b in data)
+    try:
+        return data.decode(CODECS[cp])
+    except (UnicodeDecodeError, LookupError):
+        return None
+
+
+FALLBACK = {'«': '"', '»': '"', '„': '"', '“': '"', '”': '"', '‘': "'", '’': "'",
+            '—': '-', '–': '-', '…': '...', '№': 'N', '\u00a0': ' ', '\u00ad': '',
+            '−': '-', '·': '.', '•': '*'}
+
+# ---------------------------------------------------------------------------------------
+# Inputs.
+
+class MissingInput(Exception):
+    pass
+
+
+def held_out(name):
+    """Russian fortune files kept for the evaluation only."""
+    return zlib.crc32(name.encode('utf-8')) % 4 == 0
+
+
+def fortune_files(lang, package, keep=lambda name: True):
+    folder = os.path.join(FORTUNES, lang) if lang else FORTUNES
+    if not os.path.isdir(folder):
+        raise MissingInput(f'{folder} is missing: apt-get install {package}')
+    names = []
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        if name.endswith('.dat') or os.path.islink(path) or not os.path.isfile(path):
+            continue
+        if keep(name):
+            names.append(path)
+    if not names:
+        raise MissingInput(f'no fortune files in {folder}: apt-get install {package}')
+    return names
+
+
+def read_fortunes(paths):
+    texts = []
+    for path in paths:
+        with open(path, 'rb') as f:
+            raw = f.read().decode('utf-8', 'replace')
+        for part in raw.replace('\r\n', '\n').split('\n%\n'):
+            part = part.strip('%\n ')
+            if part:
+                texts.append(part)
+    return texts
+
+
+def russian_texts(for_eval=False):
+    keep = held_out if for_eval else (lambda name: not held_out(name))
+    return read_fortunes(fortune_files('ru', 'fortunes-ru', keep))
+
+
+_GROFF_ESC = re.compile(r'\\f(\[[^\]]*\]|\(..|.)|\\\(..|\\\*.|\\[/,&|^]')
+
+
+def ukrainian_texts():
+    root = '/usr/share/man/uk'
+    if not os.path.isdir(root):
+        raise MissingInput(f'{root} is missing: apt-get install manpages-uk')
+    texts = []
+    for section in sorted(os.listdir(root)):
+        folder = os.path.join(root, section)
+        if not os.path.isdir(folder):
+            continue
+        for name in sorted(os.listdir(folder)):
+            path = os.path.join(folder, name)
+            if os.path.islink(path) or not name.endswith('.gz'):
+                continue
+            with gzip.open(path, 'rb') as f:
+                raw = f.read().decode('utf-8', 'replace')
+            para = []
+            for line in raw.split('\n'):
+                if line.startswith(('.', "'")):
+                    if para:
+                        texts.append('\n'.join(para))
+                        para = []
+                    continue
+                line = _GROFF_ESC.sub('', line).replace('\\-', '-').replace('\\e', '\\')
+                line = line.replace('\\ ', ' ').strip()
+                if line:
+                    para.append(line)
+            if para:
+                texts.append('\n'.join(para))
+    # Keep paragraphs that are mostly Ukrainian, not option lists.
+    return [t for t in texts if sum(1 for ch in t if '\u0400' <= ch <= '\u04ff') > len(t) // 3]
+
+
+def belarusian_texts():
+    path = '/usr/share/hunspell/be_BY.dic'
+    if not os.path.isfile(path):
+        raise MissingInput(f'{path} is missing: apt-get install hunspell-be')
+    with open(path, 'rb') as f:
+        lines = f.read().decode('utf-8', 'replace').split('\n')[1:]
+    words = [ln.split('/')[0].strip() for ln in lines if ln.strip()]
+    words = [w for w in words if w and not w[0].isdigit()]
+    # Walk the (alphabetical) list with a large prime stride so every initial letter
+    # shows up, eight words a line, three lines a text.
+    n = len(words)
+    texts, line, lines = [], [], []
+    for k in range(min(n, 24000)):
+        w = words[(k * 7919) % n]
+        line.append(w.capitalize() if not line and not lines else w)
+        if len(line) == 8:
+            lines.append(' '.join(line) + ('.' if len(lines) == 2 else ','))
+            line = []
+            if len(lines) == 3:
+                texts.append('\n'.join(lines))
+                lines = []
+    return texts
+
+
+def western_texts():
+    texts = []
+    for lang, package in (('de', 'fortunes-de'), ('es', 'fortunes-es')):
+        texts += read_fortunes(fortune_files(lang, package))
+    english = os.path.join(FORTUNES, 'fortunes')
+    if not os.path.isfile(english):
+        raise MissingInput(f'{english} is missing: apt-get install fortunes-min')
+    texts += read_fortunes([english])
+    return texts
+
+
+# ---------------------------------------------------------------------------------------
+# Groups: the rows the program builds for a locale (WIN, DOS, DOS+, MAC, then the
+# further code pages in key order) and the text that trains them.
+
+class Group:
+    def __init__(self, lcid, name, win, oem, mac, further, detect, texts, utf7_next,
+                 utf8_marks):
+        self.lcid, self.name = lcid, name
+        self.win, self.oem, self.mac, self.further = win, oem, mac, further
+        # Rows: (code page, kind); kinds 6 WIN, 7 DOS, 8 DOS+, 9 MAC, 10 further.
+        self.rows = [(win, 0), (0, 1), (65000, 2), (65001, 3), (0, 4), (0, 5),
+                     (win, 6), (oem, 7), (oem, 8), (mac, 9)] + [(cp, 10) for cp in further]
+        self.detect = detect          # code pages trained: (code page, line end)
+        self.texts = texts            # function giving the training texts
+        self.utf7_next = utf7_next    # byte after '+' in UTF-7 of the group's letters
+        self.utf8_marks = utf8_marks  # UTF-8 lead bytes tried for the UTF-8 rule
+
+    def row_of(self, cp):
+        for r, (c, kind) in enumerate(self.rows):
+            if c == cp and kind not in (0, 8):
+                return r
+        raise KeyError(cp)
+
+
+CRLF, CR = '\r\n', '\r'
+
+GROUPS = [
+    Group(1049, 'Russian', 1251, 866, 10007, [20866, 28595, 21866],
+          [(1251, CRLF), (866, CRLF), (20866, CRLF), (10007, CR), (65001, CRLF)],
+          russian_texts, ord("B"), (0xD0, 0xD1, 0xBD)),
+    Group(1058, 'Ukrainian', 1251, 866, 10017, [21866, 20866, 28595],
+          [(1251, CRLF), (866, CRLF), (21866, CRLF), (10017, CR), (65001, CRLF)],
+          ukrainian_texts, ord("B"), (0xD0, 0xD1, 0xBD)),
+    Group(1059, 'Belarusian', 1251, 866, 10007, [28595],
+          [(1251, CRLF), (866, CRLF), (10007, CR), (65001, CRLF)],
+          belarusian_texts, ord("B"), (0xD0, 0xD1, 0xBD)),
+    Group(1026, 'Bulgarian', 1251, 866, 10007, [28595, 20866],
+          [(1251, CRLF), (866, CRLF), (20866, CRLF), (10007, CR), (65001, CRLF)],
+          lambda: read_fortunes(fortune_files('bg', 'fortunes-bg')), ord("B"), (0xD0, 0xD1, 0xBD)),
+    Group(1033, 'English', 1252, 437, 10000, [28591, 28605],
+          [(1252, CRLF), (437, CRLF), (10000, CR), (65001, CRLF)],
+          western_texts, ord('A'), (0xC3, 0xC2, 0xE2)),
+    Group(1045, 'Polish', 1250, 852, 10029, [28592],
+          [(1250, CRLF), (852, CRLF), (28592, CRLF), (10029, CR), (65001, CRLF)],
+          lambda: read_fortunes(fortune_files('pl', 'fortunes-pl')), ord('A'), (0xC5, 0xC4, 0xC3)),
+]
+
+CP_NAMES = [(20866, 'KOI8-R'), (21866, 'KOI8-U'), (28591, 'ISO-8859-1'), (28592, 'ISO-8859-2'),
+            (28595, 'ISO-8859-5'), (28605, 'ISO-8859-15')]
+
+# ---------------------------------------------------------------------------------------
+# Samples.
+
+def cut_samples(texts, length, count):
+    """count samples of length characters, each starting where a text starts and running
+    on into the following texts when it is short, spread evenly over the texts."""
+    if not texts:
+        return []
+    step = max(1, len(texts) // count)
+    out = []
+    for k in range(0, len(texts), step):
+        parts, size, j = [], 0, k
+        while size < length and j < len(texts):
+            parts.append(texts[j])
+            size += len(texts[j]) + 1
+            j += 1
+        s = '\n'.join(parts)[:length]
+        if len(s) == length or k == 0:
+            out.append(s)
+        if len(out) == count:
+            break
+    return out
+
+
+class Sample:
+    __slots__ = ('fixed', 'counts', 'right', 'row')
+
+
+def scan(data, marks):
+    """The fixed rules over data as the program runs them. Returns (row, None) when a rule
+    decides, else (None, counts of the bytes left for the frequency count)."""
+    utf8_mark, utf7_mark, utf7_next = marks
+    n = min(len(data), SCAN_LEN)
+    s = data[:n] + b'\0\0'
+    cr = u8 = u7 = False
+    counts = {}
+    for i in range(n + 1):
+        c = s[i]
+        if c == 13:
+            if cr:
+                continue
+            if s[i + 1] != 10:
+                return 9, None
+            cr = True
+        elif utf8_mark and c == utf8_mark and not u8:
+            if i < n - 3 and s[i + 2] == utf8_mark:
+                return ROW_UTF8, None
+            u8 = True
+        elif utf7_mark and utf7_next and c == utf7_mark and not u7:
+            if 0 < i < n - 3 and s[i + 1] == utf7_next and s[i - 1] == 32 and s[i + 2] != 32:
+                return ROW_UTF7, None
+            u7 = True
+        elif c >= 128:
+            counts[c] = counts.get(c, 0) + 1
+    return None, counts
+
+
+def framed(text, width=40):
+    """The text in a frame of pseudo-graphics, as DOS programs drew tables and menus."""
+    lines = [ln[:width] for ln in text.split('\n')]
+    top = '\u2554' + '\u2550' * width + '\u2557'
+    mid = ['\u2551' + ln.ljust(width) + '\u2551' for ln in lines]
+    bottom = '\u255a' + '\u2550' * width + '\u255d'
+    return '\n'.join([top] + mid + [bottom])
+
+
+def right_rows(group, data, original, strict_row=None):
+    """Rows whose code page reads data as the original text. Row 0 (System) is taken to
+    hold the group's ANSI code page, as it does on a system of that language."""
+    if strict_row is not None:
+        return frozenset([strict_row])
+    out = set()
+    for r, (cp, kind) in enumerate(group.rows):
+        if kind not in (1, 4, 5) and decode(data, cp) == original:
+            out.add(r)
+    return frozenset(out)
+
+
+def make_samples(group, texts, marks):
+    samples = []
+    classes = [(cp, eol, None, SAMPLES_PER_LENGTH) for cp, eol in group.detect]
+    # DOS texts drawn with pseudo-graphics are meant for the DOS+ row.
+    classes.append((group.oem, CRLF, 8, SAMPLES_PER_LENGTH // 4))
+    for cp, eol, strict, count in classes:
+        for length in TRAIN_LENGTHS:
+            # Long samples are few: the fixed rules decide most of them.
+            for text in cut_samples(texts, length, count if length <= 250 else count // 4):
+                if strict is not None:
+                    text = framed(text)[:max(length, 60)]
+                text = text.replace('\n', eol)
+                data = encode(text, cp)
+                sm = Sample()
+                sm.right = right_rows(group, data, decode(data, cp), strict)
+                sm.fixed, sm.counts = scan(data, marks)
+                sm.row = strict if strict is not None else group.row_of(cp)
+                samples.append(sm)
+    return samples
+
+
+# ---------------------------------------------------------------------------------------
+# Choosing the byte values.
+
+def judge(scores, voters, right):
+    """(1 when the winner is right, clipped margin of the best right row over the best
+    wrong one): the margin breaks ties between choices that get as many samples right."""
+    best, best_score, good, bad = ROW_SYSTEM, 0, 0, 0
+    for r in voters:  # ascending rows: ties go to the lower row
+        sc = scores[r]
+        if sc > best_score:
+            best, best_score = r, sc
+        if r in right:
+            good = max(good, sc)
+        else:
+            bad = max(bad, sc)
+    return (1 if best in right else 0), max(-3, min(3, good - bad))
+
+
+def optimise(group, samples, voters, mark, seeded):
+    """Coordinate descent over byte values 128-255: each value votes for the row (or for
+    none) that gets most samples right, at most SCAN_COUNT values a row."""
+    rows = len(group.rows)
+    oem_graphics = {b for b in range(128, 256)
+                    if not decode(bytes([b]), group.oem).isalpha()}
+    # Start: each value votes for the trained code page in which it is clearly most
+    # frequent (relative to the other trained code pages).
+    freq = {r: {} for r in voters}
+    totals = {r: 0 for r in voters}
+    for sm in samples:
+        if sm.counts is None:
+            continue
+        f = freq[sm.row]
+        for b, c in sm.counts.items():
+            f[b] = f.get(b, 0) + c
+            totals[sm.row] += c
+    assign = {}
+    for b in range(128, 256):
+        ranked = sorted(((freq[r].get(b, 0) / totals[r], r) for r in voters if totals[r]),
+                        key=lambda x: (-x[0], x[1]))
+        if seeded and ranked and ranked[0][0] > 0.0005 and \
+                (len(ranked) < 2 or ranked[0][0] > 2 * ranked[1][0]):
+            if ranked[0][1] != 8 or b in oem_graphics:
+                assign[b] = ranked[0][1]
+    assign[mark] = ROW_UTF8
+
+    # Per-sample running scores; samples decided by a fixed rule never change.
+    live = [sm for sm in samples if sm.fixed is None]
+    fixed_right = sum(1 for sm in samples if sm.fixed is not None and sm.fixed in sm.right)
+    scores = [[0] * rows for _ in live]
+    inv = {b: [] for b in range(128, 256)}
+    for k, sm in enumerate(live):
+        for b, c in sm.counts.items():
+            inv[b].append((k, c))
+            if b in assign:
+                scores[k][assign[b]] += c
+    state = [judge(scores[k], voters, live[k].right) for k in range(len(live))]
+    total = fixed_right + sum(st[0] for st in state)
+
+    options = [None] + list(voters)
+    for _ in range(10):
+        changed = False
+        for b in range(128, 256):
+            if b == mark or not inv[b]:
+                continue
+            cur = assign.get(b)
+            best_opt, best_gain = cur, (0, 0)
+            for opt in options:
+                if opt == cur:
+                    continue
+                if opt is not None and sum(1 for v in assign.values() if v == opt) >= SCAN_COUNT:
+                    continue
+                if opt == 8 and b not in oem_graphics:
+                    continue
+                g_right = g_margin = 0
+                for k, c in inv[b]:
+                    sc = scores[k]
+                    if cur is not None:
+                        sc[cur] -= c
+                    if opt is not None:
+                        sc[opt] += c
+                    ok, margin = judge(sc, voters, live[k].right)
+                    g_right += ok - state[k][0]
+                    g_margin += margin - state[k][1]
+                    if opt is not None:
+                        sc[opt] -= c
+                    if cur is not None:
+                        sc[cur] += c
+                if (g_right, g_margin) > best_gain:
+                    best_opt, best_gain = opt, (g_right, g_margin)
+            if best_opt != cur:
+                for k, c in inv[b]:
+                    if cur is not None:
+                        scores[k][cur] -= c
+                    if best_opt is not None:
+                        scores[k][best_opt] += c
+                    state[k] = judge(scores[k], voters, live[k].right)
+                if best_opt is None:
+                    del assign[b]
+                else:
+                    assign[b] = best_opt
+                total += best_gain[0]
+                changed = True
+        if not changed:
+            break
+    return assign, total
+
+
+def build_group(group):
+    texts = group.texts()
+    voters = [ROW_UTF8] + [group.row_of(cp) for cp, _ in group.detect if cp != 65001]
+    voters = sorted(set(voters) | {8})
+    best = None
+    for mark in group.utf8_marks:
+        marks = (mark, ord('+'), group.utf7_next)
+        samples = make_samples(group, texts, marks)
+        # Two starts: each byte value with the code page it is most frequent in, and none.
+        for seeded in (True, False):
+            assign, total = optimise(group, samples, voters, mark, seeded)
+            if best is None or total > best[2]:
+                best = (mark, assign, total, len(samples))
+    mark, assign, total, count = best
+    print(f'{group.name}: UTF-8 mark {mark}, {total}/{count} training samples right',
+          file=sys.stderr)
+    return mark, assign
+
+
+def row_value(values, mode=1):
+    return ';'.join([str(mode)] + [str(v) for v in values])
+
+
+def section_lines(group, mark, assign):
+    lines = [f'[{group.lcid}]']
+    for k, cp in enumerate(group.further):
+        lines.append(f'{k}={cp}')
+    lines.append(f'ScanLen={SCAN_LEN}')
+    lines.append(f'ScanCount={SCAN_COUNT}')
+    lines.append(f'65000={row_value([ord("+"), group.utf7_next], 4)}')
+    utf8 = [mark] + sorted(b for b, r in assign.items() if r == ROW_UTF8 and b != mark)
+    lines.append(f'65001={row_value(utf8)}')
+    keys = [(6, str(group.win)), (7, str(group.oem)), (8, 'DOSPL'), (9, str(group.mac))]
+    keys += [(10 + k, str(cp)) for k, cp in enumerate(group.further)]
+    for row, key in keys:
+        values = sorted(b for b, r in assign.items() if r == row)
+        lines.append(f'{key}={row_value(values) if values else "0"}')
+    return lines
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    ap.add_argument('-o', '--output', default=os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), '..', 'data', 'MultiCode.ini'))
+    ap.add_argument('--groups', help='only these locale numbers, comma-separated (for trying changes)')
+    args = ap.parse_args()
+    only = {int(x) for x in args.groups.split(',')} if args.groups else None
+    out = ['; Further code pages, display names and encoding-detection tables per language.',
+           '; Generated by scripts/gen-multicode.py from packaged texts; edit the script, not this file.',
+           ';   N=code page      further code pages of the language, keys 0, 1, 2, ...',
+           ';   ScanLen          bytes examined, ScanCount: byte values per row',
+           ';   code page|DOSPL  mode;byte;byte;...  mode 1 counts the bytes, 4 UTF-7 rule,',
+           ';                    5 UTF-8 rule only, anything else: not detected',
+           '']
+    try:
+        for group in GROUPS:
+            if only is not None and group.lcid not in only:
+                continue
+            mark, assign = build_group(group)
+            out += section_lines(group, mark, assign)
+            out.append('')
+    except MissingInput as e:
+        sys.exit(f'gen-multicode: {e}')
+    out.append('[CP_Names]')
+    out += [f'{cp}={name}' for cp, name in CP_NAMES]
+    data = ('\r\n'.join(out) + '\r\n').encode('ascii')
+    with open(args.output, 'wb') as f:
+        f.write(data)
+
+
+if __name__ == '__main__':
+    main()

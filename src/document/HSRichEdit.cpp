@@ -1,0 +1,1015 @@
+#include "document/HSRichEdit.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPageSize>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "document/DisplayLines.h"
+#include "document/EditView.h"
+#include "document/EditorKeys.h"
+#include "document/TextMirror.h"
+#include "document/UrlDetector.h"
+
+namespace tvx::document {
+
+namespace {
+
+// Page margins the printed page starts with, in twips.
+constexpr int kLeftMarginTwips = 1134;
+constexpr int kRightMarginTwips = 850;
+
+// Creation styles of the engine, as its options report them.
+constexpr int kDefaultOptions = 0x40 | 0x80 | 0x100 | 0x1000 | 0x8000 | 0x01000000;
+
+// The set-cursor message that link hover is reported with.
+constexpr int kLinkHoverMessage = 32;
+
+int buttonBit(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+  }
+}
+
+int buttonBits(Qt::MouseButtons buttons) {
+  return ((buttons & Qt::LeftButton) ? 1 : 0) | ((buttons & Qt::RightButton) ? 2 : 0) |
+         ((buttons & Qt::MiddleButton) ? 4 : 0);
+}
+
+}  // namespace
+
+// Program formatting (colours, marks, fonts) must not mark the document modified, and its
+// contents-change notice is not a change of the text.
+class HSRichEdit::FormatScope {
+ public:
+  explicit FormatScope(HSRichEdit* edit) : edit_(edit), wasModified_(edit->doc_->isModified()) {
+    ++edit_->formatting_;
+  }
+  ~FormatScope() {
+    --edit_->formatting_;
+    if (!wasModified_ && edit_->doc_->isModified()) edit_->doc_->setModified(false);
+  }
+  FormatScope(const FormatScope&) = delete;
+  FormatScope& operator=(const FormatScope&) = delete;
+
+ private:
+  HSRichEdit* edit_;
+  bool wasModified_;
+};
+
+HSRichEdit::HSRichEdit(QWidget* parent) : QWidget(parent), mirror_(std::make_unique<TextMirror>()) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  view_ = new EditView(this, this);
+  layout->addWidget(view_);
+  setFocusProxy(view_);
+  doc_ = view_->document();
+  lines_ = std::make_unique<DisplayLines>(doc_);
+
+  view_->setLineWrapMode(QTextEdit::NoWrap);
+  view_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  view_->setTabChangesFocus(false);
+  // The selection stays visible while the focus is elsewhere.
+  QPalette palette = view_->palette();
+  for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+    palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+  view_->setPalette(palette);
+  foreColor_ = palette.color(QPalette::Text);
+  backColor_ = palette.color(QPalette::Base);
+  font_ = view_->font();
+
+  const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+  pageTextWidthTwips_ = qRound(a4.width() * 1440.0 / 25.4) - kLeftMarginTwips - kRightMarginTwips;
+  options_ = kDefaultOptions;
+  modifierSource_ = [] { return QGuiApplication::queryKeyboardModifiers(); };
+
+  urlTimer_ = new QTimer(this);
+  urlTimer_->setSingleShot(true);
+  urlTimer_->setInterval(0);
+  connect(urlTimer_, &QTimer::timeout, this, &HSRichEdit::runUrlPass);
+
+  connect(doc_, &QTextDocument::contentsChange, this, &HSRichEdit::onContentsChange);
+  connect(doc_, &QTextDocument::undoCommandAdded, this, &HSRichEdit::onUndoCommandAdded);
+  connect(view_, &QTextEdit::cursorPositionChanged, this, &HSRichEdit::onCursorMoved);
+  connect(view_, &QTextEdit::selectionChanged, this, &HSRichEdit::onCursorMoved);
+  connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    Q_EMIT VScroll();
+    scheduleUrlPass();
+  });
+  connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    Q_EMIT HScroll();
+    scheduleUrlPass();
+  });
+  SetBorder(true);
+  lastBlockCount_ = doc_->blockCount();
+}
+
+HSRichEdit::~HSRichEdit() {
+  // The view and its document go first, while everything they report to still stands;
+  // their last notices are not answered.
+  disconnect(doc_, nullptr, this, nullptr);
+  disconnect(view_, nullptr, this, nullptr);
+  disconnect(view_->verticalScrollBar(), nullptr, this, nullptr);
+  disconnect(view_->horizontalScrollBar(), nullptr, this, nullptr);
+  delete view_;
+  view_ = nullptr;
+  doc_ = nullptr;
+}
+
+// ---------------------------------------------------------------- window
+
+QWidget* HSRichEdit::RichEdithWnd() const { return view_; }
+
+void HSRichEdit::SetFocus() { view_->setFocus(Qt::OtherFocusReason); }
+
+bool HSRichEdit::Enabled() const { return view_->isEnabled(); }
+
+void HSRichEdit::SetEnabled(bool enabled) { view_->setEnabled(enabled); }
+
+void HSRichEdit::SetBorder(bool border) {
+  border_ = border;
+  view_->setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
+  view_->setFrameShadow(QFrame::Sunken);
+}
+
+void HSRichEdit::SetLocked(bool locked) {
+  locked_ = locked;
+  view_->setUpdatesEnabled(!locked);
+}
+
+// The position under a point of the viewport. The point is moved off the top margin and off
+// the boundary between two lines: while the lazy layout has not reached the end, blocks not
+// laid out yet lie at the document's top and would answer for those points.
+int HSRichEdit::positionAt(QPointF point, bool exact) const {
+  const qreal margin = doc_->documentMargin();
+  QPointF contents = point + QPointF(view_->horizontalScrollBar()->value(), view_->verticalScrollBar()->value());
+  contents.setY(std::max(contents.y(), margin + 0.5));
+  const int pos = doc_->documentLayout()->hitTest(contents, exact ? Qt::ExactHit : Qt::FuzzyHit);
+  return exact ? pos : std::clamp(pos, 0, textEnd());
+}
+
+int HSRichEdit::FirstVisibleLine() const { return LineIndex(positionAt(QPointF(0, 0.5), false)); }
+
+void HSRichEdit::SetLinesScroll(int lines) {
+  const int target = std::max(0, FirstVisibleLine() + lines);
+  if (target == 0) {
+    view_->verticalScrollBar()->setValue(0);
+    return;
+  }
+  int pos = LineStart(target);
+  if (pos < 0) pos = LineStart(LineCount() - 1);
+  const QTextBlock block = doc_->findBlock(pos);
+  doc_->documentLayout()->blockBoundingRect(block);  // lays the block out
+  const QTextLine line = block.layout()->lineForTextPosition(pos - block.position());
+  const qreal y = block.layout()->position().y() + (line.isValid() ? line.y() : 0);
+  view_->verticalScrollBar()->setValue(qRound(y));
+}
+
+void HSRichEdit::RefreshMe() {
+  view_->viewport()->update();
+  scheduleUrlPass();
+}
+
+// Activation and deactivation of the window alike: the form focus events alternate without
+// looking at which of the two it was.
+bool HSRichEdit::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+    if (!formToggle_) Q_EMIT GotFormFocus();
+    else Q_EMIT LostFormFocus();
+    formToggle_ = !formToggle_;
+  }
+  return QWidget::event(event);
+}
+
+// ---------------------------------------------------------------- positions
+
+int HSRichEdit::textEnd() const { return doc_->characterCount() - 1; }
+
+int HSRichEdit::clampPos(int pos) const {
+  const int end = textEnd();
+  if (pos == -1 || pos > end) return end;
+  return std::max(pos, 0);
+}
+
+void HSRichEdit::GetSelection(int& start, int& end) const {
+  const QTextCursor cursor = view_->textCursor();
+  start = cursor.selectionStart();
+  end = cursor.selectionEnd();
+}
+
+void HSRichEdit::SetSelection(int start, int end) {
+  const bool wholeText = start == -1 || end == -1;
+  QTextCursor cursor(doc_);
+  cursor.setPosition(clampPos(start));
+  cursor.setPosition(clampPos(end), QTextCursor::KeepAnchor);
+  view_->setTextCursor(cursor);
+  if (wholeText) {
+    isLoadAllText_ = true;
+    Q_EMIT PositionDisplayRefresh();
+  }
+}
+
+int HSRichEdit::SelStart() const {
+  int start = 0, end = 0;
+  GetSelection(start, end);
+  return start + LineIndex(start);
+}
+
+int HSRichEdit::SelLength() const {
+  int start = 0, end = 0;
+  GetSelection(start, end);
+  return end - start;
+}
+
+void HSRichEdit::SetSelLength(int length) {
+  int start = 0, end = 0;
+  GetSelection(start, end);
+  QTextCursor cursor(doc_);
+  cursor.setPosition(start);
+  cursor.setPosition(std::clamp(start + length, 0, textEnd()), QTextCursor::KeepAnchor);
+  view_->setTextCursor(cursor);
+}
+
+int HSRichEdit::CurrentLine() const {
+  int start = 0, end = 0;
+  GetSelection(start, end);
+  return LineIndex(start);
+}
+
+int HSRichEdit::CurrentLines() const {
+  int start = 0, end = 0;
+  GetSelection(start, end);
+  if (start == end) return 0;
+  const int first = LineIndex(start);
+  int last = LineIndex(end);
+  if (recordedLineCount_ >= 0 && last + 1 == recordedLineCount_) {
+    const int lineStart = LineStart(last);
+    const int length = LineLength(lineStart);
+    if ((length > 0 && end >= lineStart + length) || (length == 0 && lineStart < end)) ++last;
+  }
+  return last - first;
+}
+
+int HSRichEdit::LineCount() const {
+  if (viewMode_ == 0) return doc_->blockCount();
+  return lines_->lineCount();
+}
+
+int HSRichEdit::LineIndex(int pos) const {
+  const int p = clampPos(pos);
+  if (viewMode_ == 0) return doc_->findBlock(p).blockNumber();
+  return lines_->lineOfPosition(p);
+}
+
+int HSRichEdit::LineStart(int line) const {
+  if (line == -1) line = LineIndex(view_->textCursor().position());
+  if (line < 0) return -1;
+  if (viewMode_ == 0) {
+    const QTextBlock block = doc_->findBlockByNumber(line);
+    return block.isValid() ? block.position() : -1;
+  }
+  return lines_->lineStart(line);
+}
+
+int HSRichEdit::LineLength(int pos) const {
+  if (pos == -1) {
+    // Characters of the touched lines that lie outside the selection.
+    int start = 0, end = 0;
+    GetSelection(start, end);
+    const int firstStart = LineStart(LineIndex(start));
+    const int lastStart = LineStart(LineIndex(end));
+    const int lastEnd = lastStart + LineLength(lastStart);
+    return std::max(0, (start - firstStart) + (lastEnd - end));
+  }
+  const int p = clampPos(pos);
+  const QTextBlock block = doc_->findBlock(p);
+  if (viewMode_ == 0) return block.length() - 1;
+  lines_->lineOfPosition(p);  // the block is laid out from here on
+  const QTextLine line = block.layout()->lineForTextPosition(p - block.position());
+  return line.isValid() ? line.textLength() : block.length() - 1;
+}
+
+QString HSRichEdit::Get_Line(int line) const {
+  const int start = LineStart(line);
+  if (start < 0) return {};
+  return TextInRange(start, start + LineLength(start));
+}
+
+int HSRichEdit::Get_EndLine() const {
+  const int line = CurrentLine();
+  const int next = LineStart(line + 1);
+  // The last line ends at the end of the text.
+  const int end = next >= 0 ? next - 1 : textEnd();
+  return end + line;
+}
+
+int HSRichEdit::tGet_BeginStr(int pos) const { return doc_->findBlock(clampPos(pos)).position(); }
+
+int HSRichEdit::tGet_EndStr(int pos) const {
+  const int p = clampPos(pos);
+  const QTextBlock block = doc_->findBlock(p);
+  if (!block.next().isValid()) return p;  // the last paragraph has no CR
+  return block.position() + block.length();
+}
+
+int HSRichEdit::Get_BeginStr() const {
+  int start = 0, end = 0;
+  GetSelection(start, end);
+  return tGet_BeginStr(start);
+}
+
+int HSRichEdit::Get_EndStr() const {
+  int start = 0, end = 0;
+  GetSelection(start, end);
+  return tGet_EndStr(end);
+}
+
+void HSRichEdit::Get_MinMaxStr(int& start, int& end) const {
+  start = tGet_BeginStr(start);
+  end = tGet_EndStr(end);
+}
+
+QString HSRichEdit::Get_Str() const {
+  int start = 0, end = 0;
+  GetSelection(start, end);
+  int from = start, to = start;
+  Get_MinMaxStr(from, to);
+  return TextInRange(from, to);
+}
+
+QString HSRichEdit::TextInRange(int start, int end) const {
+  const int from = clampPos(start);
+  const int to = clampPos(end);
+  if (to <= from) return {};
+  return mirror_->mid(from, to - from);
+}
+
+int HSRichEdit::TextLength(bool refresh) {
+  if (refresh) {
+    // Each paragraph end counts as the two characters it is written with.
+    storedLength_ = textEnd() + (doc_->blockCount() - 1);
+    isLoadAllText_ = true;
+  }
+  return storedLength_;
+}
+
+int HSRichEdit::CharFromPos(int x, int y) const { return positionAt(QPointF(x, y), false); }
+
+void HSRichEdit::GetPosFromChar(int pos, int& x, int& y) const {
+  QTextCursor cursor(doc_);
+  cursor.setPosition(clampPos(pos));
+  const QRect rect = view_->cursorRect(cursor);
+  x = rect.left();
+  y = rect.top();
+}
+
+int HSRichEdit::FindText(const QString& text, int flags, int min, int max) {
+  lastFindText_ = text;
+  lastFindMode_ = flags;
+  // The mirror ends paragraphs with one CR, whichever line end the pattern was given with.
+  QString needle = text;
+  needle.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+  needle.replace(u'\n', u'\r');
+  needle.replace(QChar::ParagraphSeparator, u'\r');
+  if (needle.isEmpty()) return -1;
+  const Qt::CaseSensitivity cs = (flags & 4) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  const bool wholeWord = flags & 2;
+  if (flags & 1) {
+    const int to = (max == -1) ? textEnd() : std::clamp(max, 0, textEnd());
+    return int(mirror_->indexOf(needle, clampPos(min), to, cs, wholeWord));
+  }
+  return int(mirror_->lastIndexOf(needle, clampPos(min), cs, wholeWord));
+}
+
+// ---------------------------------------------------------------- text in and out
+
+QString HSRichEdit::Text() const {
+  QString out;
+  out.reserve(textEnd() + doc_->blockCount());
+  for (QTextBlock block = doc_->begin(); block.isValid(); block = block.next()) {
+    if (block != doc_->begin()) out += QLatin1String("\r\n");
+    out += block.text();
+  }
+  return out;
+}
+
+void HSRichEdit::SetText(const QString& text) {
+  // The mirror is filled from the text itself: reading a big document back would cost as
+  // much again.
+  QString cleaned;
+  const QString* source = &text;
+  if (!mirror_->assignText(text)) {
+    cleaned = WithoutKeptOutChars(text);
+    mirror_->assignText(cleaned);
+    source = &cleaned;
+  }
+  if (hasCharFormats_) {
+    // The new text takes the control's defaults, not the format at the old caret.
+    view_->setTextCursor(QTextCursor(doc_));
+    view_->setCurrentCharFormat(QTextCharFormat());
+    hasCharFormats_ = false;
+  }
+  ++settingText_;
+  view_->setPlainText(*source);
+  --settingText_;
+  lastBlockCount_ = doc_->blockCount();
+  if (mirror_->size() != textEnd()) resyncMirror();
+  groups_.reset();
+  breakTypingMerge_ = false;
+  scheduleUrlPass();
+  Q_EMIT Change();
+}
+
+QString HSRichEdit::SelText() const {
+  QString text = view_->textCursor().selectedText();
+  text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+  return text;
+}
+
+void HSRichEdit::SetSelText(const QString& text) { insertPlain(text); }
+
+void HSRichEdit::insertPlain(const QString& text) {
+  const QString cleaned = HasKeptOutChars(text) ? WithoutKeptOutChars(text) : text;
+  QTextCursor cursor = view_->textCursor();
+  if (cleaned.isEmpty() && !cursor.hasSelection()) return;
+  // One edit block: the replacement is one undo step, never merged with typing before it.
+  cursor.beginEditBlock();
+  if (cleaned.isEmpty()) cursor.removeSelectedText();
+  else cursor.insertText(cleaned);
+  cursor.endEditBlock();
+  view_->setTextCursor(cursor);
+  // Typing after a program insertion starts a step of its own.
+  breakTypingMerge_ = true;
+}
+
+QString HSRichEdit::documentRange(int pos, int length) const {
+  QString out;
+  out.reserve(length);
+  const int end = pos + length;
+  int p = pos;
+  for (QTextBlock block = doc_->findBlock(pos); block.isValid() && p < end; block = block.next()) {
+    const int blockPos = block.position();
+    const QString text = block.text();
+    const int offset = p - blockPos;
+    const int take = std::min<int>(int(text.size()) - offset, end - p);
+    if (take > 0) {
+      out += QStringView(text).mid(offset, take);
+      p += take;
+    }
+    if (p < end && p == blockPos + text.size()) {
+      out += u'\r';
+      ++p;
+    }
+  }
+  return out;
+}
+
+bool HSRichEdit::syncMirror(int pos, int removed, int added) {
+  const qsizetype oldLength = mirror_->size();
+  const qsizetype newLength = textEnd();
+  if (pos < 0 || pos > oldLength || pos > newLength) {
+    resyncMirror();
+    return true;
+  }
+  // The document's closing paragraph mark is not in the mirror; a change that reaches it
+  // counts it on both sides.
+  const qsizetype r = std::clamp<qsizetype>(removed, 0, oldLength - pos);
+  const qsizetype a = std::clamp<qsizetype>(added, 0, newLength - pos);
+  if (oldLength - r + a != newLength) {
+    resyncMirror();
+    return true;
+  }
+  const QString text = documentRange(pos, int(a));
+  if (r == a && mirror_->matchesAt(pos, text)) return false;  // formats only
+  mirror_->replace(pos, r, text);
+  return true;
+}
+
+void HSRichEdit::resyncMirror() {
+  const QString text = documentRange(0, textEnd());
+  mirror_->clear();
+  mirror_->replace(0, 0, text);
+}
+
+void HSRichEdit::onContentsChange(int pos, int removed, int added) {
+  const int oldBlocks = lastBlockCount_;
+  lastBlockCount_ = doc_->blockCount();
+  if (settingText_) {
+    // SetText has filled the mirror already; the line index starts again before anyone
+    // can ask it about the new text.
+    if (viewMode_ != 0) lines_->reset();
+    return;
+  }
+  if (viewMode_ != 0) lines_->contentsChanged(pos, added, oldBlocks);
+  const bool textChanged = formatting_ ? false : syncMirror(pos, removed, added);
+  scheduleUrlPass();
+  if (textChanged) Q_EMIT Change();
+}
+
+void HSRichEdit::onCursorMoved() {
+  const QTextCursor cursor = view_->textCursor();
+  const int anchor = cursor.anchor();
+  const int caret = cursor.position();
+  if (anchor == lastAnchor_ && caret == lastCaret_) return;
+  lastAnchor_ = anchor;
+  lastCaret_ = caret;
+  const int start = std::min(anchor, caret);
+  const int end = std::max(anchor, caret);
+  // Whether the caret stands at the start: judged from how the range moved while Shift
+  // alone is held.
+  const bool shiftOnly = liveShift() == kShiftBit;
+  selBack_ = shiftOnly && ((end == prevEnd_ && (start < prevStart_ || selBack_)) ||
+                           (start == end && start < prevStart_));
+  prevStart_ = start;
+  prevEnd_ = end;
+  const int type = start == end ? 0 : (end - start > 1 ? 1 | 4 : 1);
+  Q_EMIT SelectionChange(start, end, type);
+}
+
+// ---------------------------------------------------------------- clipboard and undo
+
+void HSRichEdit::Cut() { view_->cut(); }
+
+void HSRichEdit::Copy() { view_->copy(); }
+
+void HSRichEdit::Paste() {
+  if (!readOnly_) view_->paste();
+}
+
+void HSRichEdit::PasteSpecial(int) { Paste(); }
+
+bool HSRichEdit::CanPaste() const { return !readOnly_ && view_->canPaste(); }
+
+bool HSRichEdit::CanUndo() const { return doc_->isUndoAvailable(); }
+
+bool HSRichEdit::CanRedo() const { return doc_->isRedoAvailable(); }
+
+bool HSRichEdit::CanCopy() const { return view_->textCursor().hasSelection(); }
+
+void HSRichEdit::viewInsert(const QMimeData* source) {
+  if (readOnly_ || !source->hasText()) return;
+  insertPlain(source->text());
+  view_->ensureCursorVisible();
+}
+
+void HSRichEdit::replaySteps(int target, bool undo) {
+  replaying_ = true;
+  const bool wasLocked = locked_;
+  SetLocked(true);
+  for (;;) {
+    const int before = doc_->availableUndoSteps();
+    if (undo ? (before <= target || !doc_->isUndoAvailable())
+             : (before >= target || !doc_->isRedoAvailable()))
+      break;
+    if (undo) view_->undo();
+    else view_->redo();
+    if (doc_->availableUndoSteps() == before) break;
+  }
+  SetLocked(wasLocked);
+  replaying_ = false;
+}
+
+void HSRichEdit::Undo() {
+  if (!doc_->isUndoAvailable()) return;
+  const int target = groups_.undoTarget(doc_->availableUndoSteps());
+  if (target < 0) view_->undo();
+  else replaySteps(target, true);
+  groups_.settled(doc_->availableUndoSteps());
+}
+
+void HSRichEdit::Redo() {
+  if (!doc_->isRedoAvailable()) return;
+  const int target = groups_.redoTarget(doc_->availableUndoSteps());
+  if (target < 0) view_->redo();
+  else replaySteps(target, false);
+  groups_.settled(doc_->availableUndoSteps());
+}
+
+void HSRichEdit::StopGroupUndo() { breakTypingMerge_ = true; }
+
+void HSRichEdit::BeginUndoGroup() {
+  groups_.begin(doc_->availableUndoSteps());
+  // Typing inside the group must not merge into the step before it.
+  breakTypingMerge_ = true;
+}
+
+void HSRichEdit::EndUndoGroup() { groups_.end(doc_->availableUndoSteps()); }
+
+void HSRichEdit::onUndoCommandAdded() {
+  groups_.changeAdded(doc_->availableUndoSteps());
+  breakTypingMerge_ = false;
+}
+
+// ---------------------------------------------------------------- state
+
+bool HSRichEdit::Modified() const { return doc_->isModified(); }
+
+void HSRichEdit::SetModified(bool modified) { doc_->setModified(modified); }
+
+void HSRichEdit::SetReadOnly(bool readOnly) {
+  readOnly_ = readOnly;
+  view_->setReadOnly(readOnly);
+  // A read-only view keeps its caret and keyboard selection.
+  if (readOnly)
+    view_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void HSRichEdit::SetTextOnly(bool textOnly) {
+  textOnly_ = textOnly;
+  view_->setAcceptRichText(!textOnly);
+}
+
+void HSRichEdit::SetAutoURLDetect(bool on) {
+  autoUrl_ = on;
+  scheduleUrlPass();
+}
+
+void HSRichEdit::SetViewMode(int mode) {
+  mode = std::clamp(mode, 0, 2);
+  if (mode == viewMode_) return;
+  viewMode_ = mode;
+  applyViewMode();
+}
+
+void HSRichEdit::SetPageTextWidthTwips(int twips) {
+  pageTextWidthTwips_ = std::max(twips, 1);
+  if (viewMode_ == 2) applyViewMode();
+}
+
+void HSRichEdit::applyViewMode() {
+  switch (viewMode_) {
+    case 0:
+      view_->setLineWrapMode(QTextEdit::NoWrap);
+      break;
+    case 1:
+      view_->setLineWrapMode(QTextEdit::WidgetWidth);
+      break;
+    default:
+      view_->setLineWrapColumnOrWidth(
+          std::max(1, qRound(pageTextWidthTwips_ * view_->logicalDpiX() / 1440.0)));
+      view_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+      break;
+  }
+  if (viewMode_ != 0) lines_->reset();
+  scheduleUrlPass();
+}
+
+bool HSRichEdit::RichEditOption(int option) const {
+  const int current = options_ | (readOnly_ ? kOptionReadOnly : 0);
+  return (current & option) == option;
+}
+
+void HSRichEdit::SetRichEditOption(int option, bool on) {
+  if (option & kOptionReadOnly) SetReadOnly(on);
+  options_ = (on ? (options_ | option) : (options_ & ~option)) & ~kOptionReadOnly;
+}
+
+void HSRichEdit::SetModifierSource(std::function<Qt::KeyboardModifiers()> source) {
+  modifierSource_ = std::move(source);
+}
+
+int HSRichEdit::liveShift() const { return ModifierStateOf(modifierSource_()); }
+
+int HSRichEdit::twips(qreal pixels) const {
+  const int dpi = std::max(1, view_->logicalDpiX());
+  return qRound(pixels * 1440.0 / dpi);
+}
+
+// ---------------------------------------------------------------- formatting
+
+void HSRichEdit::applyDefaults(const QFont* font, const QColor* text) {
+  if (font) view_->setFont(*font);
+  if (text && text->isValid()) {
+    QPalette palette = view_->palette();
+    palette.setColor(QPalette::Text, *text);
+    view_->setPalette(palette);
+  }
+}
+
+void HSRichEdit::applyFormat(const QTextCharFormat& format, int range) {
+  FormatScope scope(this);
+  if (range == 4) {
+    QTextCursor cursor(doc_);
+    cursor.select(QTextCursor::Document);
+    cursor.mergeCharFormat(format);
+    hasCharFormats_ = true;
+  } else {
+    // Without a selection this only sets the format of what is typed next.
+    view_->mergeCurrentCharFormat(format);
+    if (view_->textCursor().hasSelection()) hasCharFormats_ = true;
+  }
+}
+
+QFont HSRichEdit::Font() const {
+  if (charFormatRange_ == 4) return font_;
+  QColor colour;
+  bool link = false;
+  int kind = 0;
+  return GetFont(true, colour, link, kind);
+}
+
+void HSRichEdit::SetFont(const QFont& font) {
+  font_ = font;
+  SetFont(font, QGuiApplication::palette().color(QPalette::Text), 0, false, charFormatRange_);
+}
+
+void HSRichEdit::SetForeColor(const QColor& colour) {
+  foreColor_ = colour;
+  SetFont(font_, colour, 0, false, 4);
+}
+
+void HSRichEdit::SetBackColor(const QColor& colour) {
+  backColor_ = colour;
+  if (!colour.isValid()) return;
+  QPalette palette = view_->palette();
+  palette.setColor(QPalette::Base, colour);
+  view_->setPalette(palette);
+}
+
+void HSRichEdit::SetFont(const QFont& font, const QColor& colour, int kind, bool link, int range) {
+  const bool plain = kind == 0 && !link;
+  if (range == 4) {
+    font_ = font;
+    // Text without formats of its own shows the view's font and colour: no change to the
+    // document, no undo step.
+    applyDefaults(&font, &colour);
+    if (!hasCharFormats_ && plain) return;
+  }
+  QTextCharFormat format;
+  format.setFont(font);
+  if (colour.isValid()) format.setForeground(colour);
+  format.setBaselineOffset(kind == 1 ? 50 : kind == 2 ? -50 : 0);
+  format.setAnchor(link);
+  if (link) format.setFontUnderline(true);
+  applyFormat(format, range);
+}
+
+QFont HSRichEdit::GetFont(bool forSelection, QColor& colour, bool& link, int& kind) const {
+  QTextCharFormat format;
+  if (forSelection) {
+    const QTextCursor cursor = view_->textCursor();
+    if (cursor.hasSelection()) {
+      QTextCursor first(doc_);
+      first.setPosition(cursor.selectionStart() + 1);  // the format of the first selected character
+      format = first.charFormat();
+    } else {
+      format = view_->currentCharFormat();
+    }
+  }
+  const QFont font = format.font().resolve(view_->font());
+  colour = format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color()
+                                                            : view_->palette().color(QPalette::Text);
+  link = format.isAnchor();
+  const qreal offset = format.baselineOffset();
+  kind = offset > 0 ? 1 : offset < 0 ? 2 : 0;
+  if (kind == 0 && format.verticalAlignment() == QTextCharFormat::AlignSuperScript) kind = 1;
+  if (kind == 0 && format.verticalAlignment() == QTextCharFormat::AlignSubScript) kind = 2;
+  return font;
+}
+
+QColor HSRichEdit::SelColor() const {
+  QColor colour;
+  bool link = false;
+  int kind = 0;
+  GetFont(charFormatRange_ == 1, colour, link, kind);
+  return colour;
+}
+
+void HSRichEdit::SetSelColor(const QColor& colour) {
+  if (charFormatRange_ == 4 && !hasCharFormats_) {
+    applyDefaults(nullptr, &colour);
+    return;
+  }
+  QTextCharFormat format;
+  format.setForeground(colour);
+  applyFormat(format, charFormatRange_);
+}
+
+QColor HSRichEdit::SelBackColor() const {
+  if (charFormatRange_ == 1) {
+    const QTextCursor cursor = view_->textCursor();
+    QTextCharFormat format = view_->currentCharFormat();
+    if (cursor.hasSelection()) {
+      QTextCursor first(doc_);
+      first.setPosition(cursor.selectionStart() + 1);
+      format = first.charFormat();
+    }
+    if (format.hasProperty(QTextFormat::BackgroundBrush)) return format.background().color();
+  }
+  return view_->palette().color(QPalette::Base);
+}
+
+void HSRichEdit::SetSelBackColor(const QColor& colour) {
+  if (charFormatRange_ == 4 && !hasCharFormats_ && colour == view_->palette().color(QPalette::Base))
+    return;
+  QTextCharFormat format;
+  format.setBackground(colour);
+  applyFormat(format, charFormatRange_);
+}
+
+void HSRichEdit::Set_TextColor(bool selectionOnly, int mask, const QColor& foreColor,
+                               const QColor& backColor) {
+  const int range = selectionOnly ? 1 : 4;
+  QTextCharFormat format;
+  if (mask & kMaskColor) format.setForeground(foreColor);
+  if (mask & kMaskBackColor) format.setBackground(backColor);
+  if (range == 4 && !hasCharFormats_) {
+    // Text without formats of its own: the view's colours are the text's colours. A
+    // background for the whole text shows as the view's background.
+    QPalette palette = view_->palette();
+    if ((mask & kMaskColor) && foreColor.isValid()) palette.setColor(QPalette::Text, foreColor);
+    if ((mask & kMaskBackColor) && backColor.isValid()) palette.setColor(QPalette::Base, backColor);
+    view_->setPalette(palette);
+  } else if (!format.properties().isEmpty()) {
+    applyFormat(format, range);
+  }
+  charFormatRange_ = 1;
+}
+
+// ---------------------------------------------------------------- links
+
+void HSRichEdit::scheduleUrlPass() {
+  if (autoUrl_ || urlMarks_) urlTimer_->start();
+}
+
+// Links are marked on the visible paragraphs only, as extra selections of the view: they
+// change neither the document nor its undo stack.
+void HSRichEdit::runUrlPass() {
+  QList<QTextEdit::ExtraSelection> marks;
+  if (autoUrl_) {
+    const QRect area = view_->viewport()->rect();
+    const int first = positionAt(QPointF(0, 0.5), false);
+    const int last = positionAt(QPointF(area.bottomRight()), false);
+    QTextCharFormat linkFormat;
+    linkFormat.setFontUnderline(true);
+    linkFormat.setForeground(view_->palette().color(QPalette::Link));
+    int blocks = 0;
+    for (QTextBlock block = doc_->findBlock(first); block.isValid() && block.position() <= last && blocks < 2000;
+         block = block.next(), ++blocks) {
+      for (const auto& [start, end] : FindUrls(block.text())) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(doc_);
+        mark.cursor.setPosition(block.position() + start);
+        mark.cursor.setPosition(block.position() + end, QTextCursor::KeepAnchor);
+        mark.format = linkFormat;
+        marks.append(mark);
+      }
+    }
+  }
+  if (marks.isEmpty() && !urlMarks_) return;
+  urlMarks_ = !marks.isEmpty();
+  view_->setExtraSelections(marks);
+}
+
+// ---------------------------------------------------------------- view events
+
+bool HSRichEdit::viewShortcutOverride(QKeyEvent* event) {
+  const int key = VirtualKeyCode(*event);
+  const int shift = ModifierStateOf(event->modifiers());
+  if (key == 'I' && (shift & kCtrlBit) && !readOnly_) {
+    event->accept();  // the editor's own: layout inversion
+    return true;
+  }
+  if (IsReservedKey(key, shift)) {
+    event->ignore();  // the window's shortcuts get it
+    return true;
+  }
+  return false;
+}
+
+void HSRichEdit::viewKeyPress(QKeyEvent* event) {
+  const int key = VirtualKeyCode(*event);
+  const int shift = ModifierStateOf(event->modifiers());
+  if (key == 'I' && (shift & kCtrlBit) && !readOnly_) {
+    event->accept();
+    Q_EMIT InvertLayoutRequested();
+    return;
+  }
+  int code = key;
+  int shiftArg = shift;
+  Q_EMIT KeyDown(&code, &shiftArg);
+  if (code != key || IsReservedKey(code, shift)) {
+    event->accept();
+    return;
+  }
+  const QString text = event->text();
+  if (!text.isEmpty()) {
+    int ch = text.at(0).unicode();
+    const int original = ch;
+    if (IsReservedKey(ch, shift)) {
+      event->accept();
+      return;
+    }
+    Q_EMIT KeyPress(&ch);
+    if (ch != original) {
+      event->accept();
+      return;
+    }
+  }
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      (event->modifiers() & Qt::ShiftModifier)) {
+    // Shift+Enter would put in a line separator, which does not end the paragraph.
+    QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                    event->nativeScanCode(), event->nativeVirtualKey(), event->nativeModifiers(),
+                    event->text(), event->isAutoRepeat(), event->count());
+    passKeyToView(&plain);
+    event->setAccepted(plain.isAccepted());
+    return;
+  }
+  passKeyToView(event);
+}
+
+void HSRichEdit::passKeyToView(QKeyEvent* event) {
+  if (breakTypingMerge_ && !readOnly_ && !event->text().isEmpty()) {
+    // Qt merges consecutive typing into one undo item; an edit block around this key
+    // starts a new one.
+    QTextCursor cursor = view_->textCursor();
+    cursor.beginEditBlock();
+    view_->baseKeyPress(event);
+    cursor.endEditBlock();
+    view_->ensureCursorVisible();
+    return;
+  }
+  view_->baseKeyPress(event);
+}
+
+void HSRichEdit::viewKeyRelease(QKeyEvent* event) {
+  int code = VirtualKeyCode(*event);
+  int shift = ModifierStateOf(event->modifiers());
+  Q_EMIT KeyUp(&code, &shift);
+}
+
+void HSRichEdit::viewMousePress(QMouseEvent* event) {
+  int button = buttonBit(event->button());
+  if (!button) return;
+  int shift = liveShift();
+  int x = twips(event->position().x());
+  int y = twips(event->position().y());
+  Q_EMIT MouseDown(&button, &shift, &x, &y);
+}
+
+void HSRichEdit::viewMouseRelease(QMouseEvent* event) {
+  const int button = buttonBit(event->button());
+  if (!button) return;
+  Q_EMIT MouseUp(button, liveShift(), twips(event->position().x()), twips(event->position().y()));
+}
+
+void HSRichEdit::viewMouseDoubleClick(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
+  int x = twips(event->position().x());
+  int y = twips(event->position().y());
+  Q_EMIT DblClick(&x, &y);
+}
+
+void HSRichEdit::viewMouseMove(QMouseEvent* event) {
+  Q_EMIT MouseMove(buttonBits(event->buttons()), liveShift(), twips(event->position().x()),
+                   twips(event->position().y()));
+  if (!autoUrl_) return;
+  const int pos = positionAt(event->position(), true);
+  bool overLink = false;
+  if (pos >= 0) {
+    const QTextBlock block = doc_->findBlock(pos);
+    const int offset = pos - block.position();
+    for (const auto& [start, end] : FindUrls(block.text())) {
+      if (offset >= start && offset < end) {
+        overLink = true;
+        Q_EMIT LinkOver(kLinkHoverMessage, block.position() + start, block.position() + end);
+        break;
+      }
+    }
+  }
+  view_->viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
+}
+
+bool HSRichEdit::viewDrag(QDropEvent* event, bool drop) {
+  QStringList paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  if (paths.isEmpty()) return false;  // text: the view's own drag and drop
+  // Files are never inserted as text; without a border they are not taken at all.
+  if (!border_) {
+    event->ignore();
+    return true;
+  }
+  event->acceptProposedAction();
+  if (drop) Q_EMIT DropFile(paths);
+  return true;
+}
+
+void HSRichEdit::viewGeometryChanged() { scheduleUrlPass(); }
+
+}  // namespace tvx::document

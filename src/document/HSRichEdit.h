@@ -1,0 +1,290 @@
+#pragma once
+// The program's one editor control. Every text operation of the program goes through it:
+// positions and lines, selection, search, formatting, undo and the clipboard.
+//
+// Engine: a QTextEdit over a QTextDocument, kept behind this class. QPlainTextEdit cannot
+// wrap at a fixed pixel width (ViewMode 2) nor draw the paragraph formats of rich text, and
+// it bought nothing here: showing a 20 MB text took about 2 s in either view, with the same
+// memory peak.
+//
+// Text model: a position counts characters, each paragraph end counting one (read back as
+// "\r"); the text as a whole goes out with "\r\n". A line is a display line. Characters
+// that would take a position without ending a paragraph (U+2028, U+FDD0, U+FDD1, U+FFFC)
+// are kept out: a line separator becomes a paragraph end, the others are dropped.
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "document/UndoGroups.h"
+
+class QTextCharFormat;
+class QTextDocument;
+class QTimer;
+class QMimeData;
+
+namespace tvx::document {
+
+class DisplayLines;
+class EditView;
+class TextMirror;
+
+class HSRichEdit : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Attribute bits of Set_TextColor's mask.
+  static constexpr int kMaskColor = 0x40000000;
+  static constexpr int kMaskBackColor = 0x04000000;
+  // RichEditOption bits the control knows.
+  static constexpr int kOptionReadOnly = 0x800;
+
+  explicit HSRichEdit(QWidget* parent = nullptr);
+  ~HSRichEdit() override;
+
+  // Window.
+  QWidget* hwnd() { return this; }
+  QWidget* RichEdithWnd() const;  // the view that shows the text
+  void SetFocus();
+  bool Enabled() const;
+  void SetEnabled(bool enabled);
+  bool Border() const { return border_; }
+  void SetBorder(bool border);
+  bool Locked() const { return locked_; }
+  void SetLocked(bool locked);
+  int LinesScroll() const { return FirstVisibleLine(); }
+  void SetLinesScroll(int lines);
+  int FirstVisibleLine() const;
+  void RefreshMe();
+
+  // Selection.
+  void GetSelection(int& start, int& end) const;
+  void SetSelection(int start, int end);  // start = anchor, end = caret; -1 = text end
+  void SelectAll() { SetSelection(0, -1); }
+  int SelStart() const;                   // CR-LF-counted
+  int SelLength() const;
+  void SetSelLength(int length);
+  bool SelBack() const { return selBack_; }
+  int CurrentLine() const;
+  int CurrentLines() const;
+  // The document line count the caret-position display recorded; -1 = none.
+  void SetRecordedLineCount(int count) { recordedLineCount_ = count; }
+
+  // Display lines.
+  int LineCount() const;
+  int LineIndex(int pos) const;
+  int LineForCharacterIndex(int pos) const { return LineIndex(pos); }
+  int LineForCharacter(int pos) const { return LineIndex(pos); }
+  int LineStart(int line) const;
+  int LineLength(int pos) const;
+  QString Get_Line(int line) const;
+  int Get_EndLine() const;  // CR-LF-counted
+
+  // Paragraphs and text.
+  int tGet_BeginStr(int pos) const;
+  int tGet_EndStr(int pos) const;
+  int Get_BeginStr() const;
+  int Get_EndStr() const;
+  void Get_MinMaxStr(int& start, int& end) const;
+  QString Get_Str() const;
+  QString TextInRange(int start, int end) const;
+  int TextLength(bool refresh);
+  void SetStoredTextLength(int length) { storedLength_ = length; }
+  bool IsLoadAllText() const { return isLoadAllText_; }
+  void SetIsLoadAllText(bool all) { isLoadAllText_ = all; }
+  int CharFromPos(int x, int y) const;
+  void GetPosFromChar(int pos, int& x, int& y) const;
+
+  // flags: 1 forwards (the match ends by max, -1 = text end), otherwise backwards from min
+  // (the match ends by min); 2 whole word; 4 match case.
+  int FindText(const QString& text, int flags, int min, int max);
+  QString LastFindText() const { return lastFindText_; }
+  int LastFindMode() const { return lastFindMode_; }
+
+  // Whole text and selection, plain. Text and SelText come with "\r\n" line ends; SetText
+  // and SetSelText take CR LF, LF or CR. SetSelText is one undo step.
+  QString Text() const;
+  void SetText(const QString& text);
+  QString SelText() const;
+  void SetSelText(const QString& text);
+
+  // Clipboard and undo.
+  void Cut();
+  void Copy();
+  void Paste();
+  void PasteSpecial(int format);  // 0 best, 1 text; both plain for now
+  void Undo();
+  void Redo();
+  bool CanPaste() const;
+  bool CanUndo() const;
+  bool CanRedo() const;
+  bool CanCopy() const;
+  int UndoType() const { return 0; }
+  int RedoType() const { return 0; }
+  void SetUNDOLIMIT(int limit) { undoLimit_ = limit; }
+  void StopGroupUndo();
+  void BeginUndoGroup();
+  void EndUndoGroup();
+  // True while Undo or Redo replays a group step by step.
+  bool InUndoReplay() const { return replaying_; }
+
+  // State.
+  bool Modified() const;
+  void SetModified(bool modified);
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool readOnly);
+  int MaxLength() const { return maxLength_; }
+  void SetMaxLength(int length) { maxLength_ = length; }
+  bool TextOnly() const { return textOnly_; }
+  void SetTextOnly(bool textOnly);
+  bool AutoURLDetect() const { return autoUrl_; }
+  void SetAutoURLDetect(bool on);
+  int ViewMode() const { return viewMode_; }
+  void SetViewMode(int mode);
+  // Width of the printed page's text in twips, for ViewMode 2 (A4 less the margins
+  // until a printer says otherwise).
+  int PageTextWidthTwips() const { return pageTextWidthTwips_; }
+  void SetPageTextWidthTwips(int twips);
+  bool RichEditOption(int option) const;
+  void SetRichEditOption(int option, bool on);
+  int UseVersion() const { return useVersion_; }
+  void SetUseVersion(int version) { useVersion_ = version; }
+
+  // Formatting. Range 1 = selection, 4 = whole text.
+  int CharFormatRange() const { return charFormatRange_; }
+  void SetCharFormatRange(int range) { charFormatRange_ = (range == 4) ? 4 : 1; }
+  QFont Font() const;
+  void SetFont(const QFont& font);
+  QColor ForeColor() const { return foreColor_; }
+  void SetForeColor(const QColor& colour);
+  QColor BackColor() const { return backColor_; }
+  void SetBackColor(const QColor& colour);
+  QColor SelColor() const;
+  void SetSelColor(const QColor& colour);
+  QColor SelBackColor() const;
+  void SetSelBackColor(const QColor& colour);
+  void Set_TextColor(bool selectionOnly, int mask, const QColor& foreColor, const QColor& backColor);
+  // kind 1 raised, 2 lowered, 0 normal.
+  void SetFont(const QFont& font, const QColor& colour, int kind, bool link, int range);
+  QFont GetFont(bool forSelection, QColor& colour, bool& link, int& kind) const;
+
+  // Live modifier state for SelBack and the mouse events; tests put their own in.
+  void SetModifierSource(std::function<Qt::KeyboardModifiers()> source);
+  // The search mirror, for checks that it follows the document.
+  const TextMirror& Mirror() const { return *mirror_; }
+
+ Q_SIGNALS:
+  void SelectionChange(int start, int end, int selectionType);
+  void LinkOver(int message, int start, int end);
+  // The handler may change the code; a changed code drops the key.
+  void KeyDown(int* keyCode, int* shift);
+  void KeyPress(int* charCode);
+  void KeyUp(int* keyCode, int* shift);
+  void DblClick(int* x, int* y);
+  void MouseDown(int* button, int* shift, int* x, int* y);
+  void MouseMove(int button, int shift, int x, int y);
+  void MouseUp(int button, int shift, int x, int y);
+  void ModifyProtected(bool* allow, int start, int end);
+  void VScroll();
+  void HScroll();
+  void Change();
+  void GotMyFocus();
+  void LostMyFocus();
+  void GotFormFocus();
+  void LostFormFocus();
+  void DropFile(const QStringList& paths);
+  // Ctrl+I in a writable editor: the keyboard-layout inversion command.
+  void InvertLayoutRequested();
+  // SetSelection with -1: the window refreshes its caret-position display.
+  void PositionDisplayRefresh();
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  friend class EditView;
+  class FormatScope;
+
+  // Called by the view.
+  bool viewShortcutOverride(QKeyEvent* event);
+  void viewKeyPress(QKeyEvent* event);
+  void viewKeyRelease(QKeyEvent* event);
+  void viewMousePress(QMouseEvent* event);
+  void viewMouseRelease(QMouseEvent* event);
+  void viewMouseDoubleClick(QMouseEvent* event);
+  void viewMouseMove(QMouseEvent* event);
+  bool viewDrag(QDropEvent* event, bool drop);
+  void viewInsert(const QMimeData* source);
+  void viewUndo() { Undo(); }
+  void viewRedo() { Redo(); }
+  void viewGeometryChanged();
+  void viewFocusIn() { Q_EMIT GotMyFocus(); }
+
+  void onContentsChange(int pos, int removed, int added);
+  void onCursorMoved();
+  void onUndoCommandAdded();
+  void runUrlPass();
+  void scheduleUrlPass();
+
+  int textEnd() const;
+  int positionAt(QPointF point, bool exact) const;
+  int clampPos(int pos) const;
+  int twips(qreal pixels) const;
+  int liveShift() const;
+  void passKeyToView(QKeyEvent* event);
+  void insertPlain(const QString& text);
+  void applyFormat(const QTextCharFormat& format, int range);
+  void applyDefaults(const QFont* font, const QColor* text);
+  bool syncMirror(int pos, int removed, int added);
+  void resyncMirror();
+  QString documentRange(int pos, int length) const;
+  void applyViewMode();
+  void replaySteps(int target, bool undo);
+
+  EditView* view_ = nullptr;
+  QTextDocument* doc_ = nullptr;
+  std::unique_ptr<TextMirror> mirror_;
+  std::unique_ptr<DisplayLines> lines_;
+  UndoGroups groups_;
+  std::function<Qt::KeyboardModifiers()> modifierSource_;
+  QTimer* urlTimer_ = nullptr;
+
+  bool border_ = true;
+  bool locked_ = false;
+  bool readOnly_ = false;
+  bool textOnly_ = false;
+  bool autoUrl_ = false;
+  bool isLoadAllText_ = false;
+  bool selBack_ = false;
+  bool formToggle_ = false;
+  bool replaying_ = false;
+  bool breakTypingMerge_ = false;
+  bool hasCharFormats_ = false;
+  int settingText_ = 0;
+  int formatting_ = 0;
+  int viewMode_ = 0;
+  int charFormatRange_ = 1;
+  int maxLength_ = 32767;
+  int undoLimit_ = 100;
+  int storedLength_ = 0;
+  int useVersion_ = 1;
+  int options_ = 0;
+  int recordedLineCount_ = -1;
+  int pageTextWidthTwips_ = 0;
+  int prevStart_ = 0;
+  int prevEnd_ = 0;
+  int lastAnchor_ = -1;
+  int lastCaret_ = -1;
+  int lastBlockCount_ = 1;
+  int lastFindMode_ = 0;
+  QString lastFindText_;
+  QFont font_;  // the control's stored font
+  QColor foreColor_;
+  QColor backColor_;
+  bool urlMarks_ = false;
+};
+
+}  // namespace tvx::document

@@ -1,0 +1,19 @@
+#pragma once
+// A QTextDocument, or a range of it, as Rich Text Format: the fonts, sizes, styles,
+// colours and paragraph formats that RtfReader reads back.
+#include <QByteArray>
+
+class QTextDocument;
+
+namespace tvx::document {
+
+// [from, to) of the document as RTF; to = -1 is the text end. Characters of the ANSI code
+// page go out as its bytes (\'hh), the others as \uN with '?' for readers that do not know
+// \u. Paragraphs are separated by \par; the whole document also ends its last paragraph
+// with \par, as word processors do, so that reading it back gives the same paragraphs.
+QByteArray WriteRtf(const QTextDocument& doc, int from, int to, int ansiCodePage);
+
+// The \fcharset of fonts written for an ANSI code page (1 = default when none fits).
+int RtfCharsetForCodePage(int codePage);
+
+}  // namespace tvx::document

@@ -1,0 +1,180 @@
+#include "document/TextStreaming.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "document/HSRichEdit.h"
+#include "document/TextMirror.h"
+#include "platform/AtomicFile.h"
+#include "platform/CodePageConverter.h"
+
+namespace tvx::document {
+namespace {
+
+// Large blocks keep the per-block costs (progress, events, Esc) out of the way; the
+// first block alone is small, because detection looks at no more.
+constexpr qint64 kBlockSize = qint64(1) << 20;
+constexpr qint64 kPreviewBytes = 4090;
+constexpr qint64 kLoadAllLimit = 999999;
+
+}  // namespace
+
+LineEnds DetectLineEnds(QStringView text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\n') return LineEnds::Lf;
+    if (text[i] == u'\r') return i + 1 < text.size() && text[i + 1] == u'\n' ? LineEnds::CrLf : LineEnds::Cr;
+  }
+  return LineEnds::Lf;
+}
+
+QString LineEndText(LineEnds ends) {
+  switch (ends) {
+    case LineEnds::CrLf: return QStringLiteral("\r\n");
+    case LineEnds::Lf: return QStringLiteral("\n");
+    case LineEnds::Cr: return QStringLiteral("\r");
+  }
+  return QStringLiteral("\r\n");
+}
+
+LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::EncodingState& state,
+                        encodings::DetectionTables& tables, const StreamHooks& hooks,
+                        bool userChoseEncoding) {
+  LoadResult r;
+  QFile file(path);
+  if (QFileInfo(path).isDir()) {
+    r.error = qt_error_string(EISDIR);
+    return r;
+  }
+  if (!file.open(QIODevice::ReadOnly)) {
+    r.error = file.errorString();
+    return r;
+  }
+  r.fileSize = file.size();
+
+  if (state.currentGroup == -1 && state.currentEncoding == encodings::kRowAutomatic)
+    state.currentEncoding = state.lastRow;
+  // The UTF-16 byte-order mark decides by itself unless the user has just chosen.
+  if (!userChoseEncoding || state.currentEncoding == encodings::kRowUnicode) {
+    const QByteArray head = file.peek(2);
+    if (head == QByteArrayLiteral("\xFF\xFE")) {
+      file.read(2);
+      state.currentEncoding = encodings::kRowUnicode;
+    }
+  }
+
+  edit.SetStoredTextLength(int(std::min<qint64>(r.fileSize, std::numeric_limits<int>::max())));
+  edit.SetIsLoadAllText(r.fileSize <= kLoadAllLimit);
+
+  QByteArray block;
+  qint64 position = file.pos();
+  if (state.currentEncoding == encodings::kRowAutomatic) {
+    block = file.read(encodings::kFirstBlockSize);
+    state.currentEncoding = encodings::DetectEncoding(state, tables, block, hooks.scanDosT);
+    if (!encodings::IsGroupAnsiEncoding(state)) {
+      // Another code page, or Rich Text Format: the file is read again with it.
+      r.ok = true;
+      r.reloadNeeded = true;
+      return r;
+    }
+  }
+  const int codePage = encodings::ConversionCodePage(state, state.currentEncoding);
+  platform::CodePageConverter converter(codePage);
+  if (!converter.isValid()) {
+    r.error = QStringLiteral("code page %1 is not available").arg(codePage);
+    return r;
+  }
+
+  QString text;
+  text.reserve(qsizetype(codePage == 1200 ? r.fileSize / 2 : r.fileSize) + 16);
+  for (;;) {
+    if (block.isEmpty()) block = file.read(kBlockSize);
+    if (block.isEmpty()) {
+      if (file.error() != QFileDevice::NoError) r.error = file.errorString();
+      break;
+    }
+    converter.decodeAppend(block.constData(), block.size(), false, text);
+    position += block.size();
+    block.clear();
+    if (hooks.progress) hooks.progress(position, r.fileSize);
+    if (hooks.previewOnly && position > kPreviewBytes) {
+      r.interrupted = true;
+      break;
+    }
+    if (hooks.escapePressed && hooks.escapePressed()) {
+      if (hooks.loadInterrupted) hooks.loadInterrupted();
+      r.interrupted = true;
+      break;
+    }
+  }
+  if (!r.interrupted) converter.decodeAppend(nullptr, 0, true, text);
+  r.damaged = converter.invalidSequences() > 0;
+  r.lineEnds = DetectLineEnds(text);
+  edit.SetText(text);
+  r.ok = r.error.isEmpty();
+  if (r.interrupted || !r.ok) edit.SetIsLoadAllText(false);
+  return r;
+}
+
+SaveResult SaveToFile(const HSRichEdit& edit, const QString& path, const encodings::EncodingState& state,
+                      LineEnds lineEnds, const StreamHooks& hooks, bool allowLoss, int from, int to) {
+  SaveResult r;
+  int row = state.currentEncoding;
+  if (row < 0) row = state.lastRow;
+  const int macRow = encodings::FindRowByKind(state, encodings::kKindMac);
+  if (row == macRow && macRow >= 0) lineEnds = LineEnds::Cr;
+  const int codePage = encodings::ConversionCodePage(state, row);
+  platform::CodePageConverter converter(codePage);
+  if (!converter.isValid()) {
+    r.error = QStringLiteral("code page %1 is not available").arg(codePage);
+    return r;
+  }
+
+  const TextMirror& text = edit.Mirror();
+  const qsizetype begin = std::clamp<qsizetype>(from, 0, text.size());
+  const qsizetype end = to < 0 ? text.size() : std::clamp<qsizetype>(to, begin, text.size());
+  const QString ending = LineEndText(lineEnds);
+
+  platform::AtomicFileWriter writer;
+  if (!writer.begin(path)) {
+    r.error = writer.error();
+    return r;
+  }
+  if (row == encodings::kRowUnicode && !writer.write("\xFF\xFE", 2)) {
+    r.error = writer.error();
+    return r;
+  }
+  QByteArray out;
+  constexpr qsizetype kChunk = qsizetype(1) << 20;
+  for (qsizetype pos = begin; pos < end; pos += kChunk) {
+    QString chunk = text.mid(pos, std::min(kChunk, end - pos));
+    if (ending != u"\r") chunk.replace(u'\r', ending);
+    out.clear();
+    converter.encodeAppend(chunk, pos + kChunk >= end, out);
+    if (converter.lostCharacters() > 0 && !allowLoss) {
+      writer.abort();
+      r.lossy = true;
+      r.firstLost = converter.firstLostCharacter();
+      return r;
+    }
+    if (!writer.write(out)) {
+      r.error = writer.error();
+      return r;
+    }
+    if (hooks.progress) hooks.progress(pos - begin + chunk.size(), end - begin);
+  }
+  if (begin == end) {
+    out.clear();
+    converter.encodeAppend(QStringView(), true, out);
+    writer.write(out);
+  }
+  if (!writer.commit()) {
+    r.error = writer.error();
+    return r;
+  }
+  r.lossy = converter.lostCharacters() > 0;
+  r.firstLost = converter.firstLostCharacter();
+  r.ok = true;
+  return r;
+}
+
+}  // namespace tvx::document
