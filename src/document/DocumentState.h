@@ -4,6 +4,9 @@
 
 namespace tvx::document {
 
+// How a file ends its lines; a document is saved with the line ends it was read with.
+enum class LineEnds { CrLf, Lf, Cr };
+
 struct DocumentState {
   QString fullPath;    // for a new document: the current folder, "/" and the generated name
   QString folder;      // without a trailing "/"
@@ -22,6 +25,10 @@ struct DocumentState {
   int encoding = -1;       // a row of the encoding table; -1 automatic
   bool changeSeen = false;
   bool saveFailed = false;
+  LineEnds lineEnds = LineEnds::Lf;  // a new document gets LF
+  // Only part of the file's text is in the editor (Esc, a read error) or bytes the code
+  // page does not define were replaced: saving over the file asks first.
+  bool incomplete = false;
 };
 
 extern const QString kTitleSuffix;  // " - Tavrinox"

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "document/DocumentState.h"
 #include "encodings/Detection.h"
 #include "encodings/EncodingTable.h"
 
@@ -13,8 +14,6 @@ class HSRichEdit;
 
 enum StreamFormat { kFormatText = 1, kFormatRtf = 2 };
 
-// How a file ends its lines; a document is saved with the line ends it was read with.
-enum class LineEnds { CrLf, Lf, Cr };
 // The first line end of a text (LF for a text without one).
 LineEnds DetectLineEnds(QStringView text);
 QString LineEndText(LineEnds ends);

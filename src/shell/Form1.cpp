@@ -51,6 +51,12 @@ void Form1::BuildMenus() {
     if (close()) QCoreApplication::quit();
     else show();
   });
+  on("mnu_New", [this] { NewCommand(); });
+  on("mnu_Open", [this] { OpenCommand(); });
+  on("mnu_ReLoadIni", [this] { ReopenCommand(); });
+  on("mnu_Save", [this] { SaveCommand(); });
+  on("mnu_SaveAs", [this] { SaveAsCommand(); });
+  on("mnu_Edit", [this] { EditModeToggle(); });
   on("mnu_SelectAll", [this] { SelectAllCommand(); });
   on("mnu_WrapText", [this] { WrapTextCommand(); });
   on("mnu_Undo", [this] { TextCmd_->Undo(); });

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "document/DocumentState.h"
+#include "document/TextStreaming.h"
 #include "platform/Dialogs.h"
 #include "encodings/Detection.h"
 #include "shell/MenuBar.h"
@@ -67,6 +68,26 @@ class Form1 : public QMainWindow {
   void ApplyWrapSetting();
   bool wrapping() const { return wrapping_; }
 
+  // ---- The document: open, new, save ----
+  bool OpenDocument(const QString& path, int encoding, bool forModeSwitch = false);
+  void FileOpen(const QString& path, int encoding);
+  void NewDocument();
+  // 0 cancel, 1 save, 2 go on without saving.
+  int AskSaveChanges();
+  bool IsModified() const;
+  void SetChangeText();
+  void ResetChange();
+  // Save (F2): Save As for a new document.
+  bool SaveCommand();
+  bool SaveAsCommand();
+  // Writes the whole document to path; false when nothing was written.
+  bool SaveToPath(const QString& path);
+  void OpenCommand();
+  void NewCommand();
+  void ReopenCommand();
+  void EditModeToggle();
+  void DropFiles(const QStringList& paths);
+
   // ---- Encodings ----
   // Language groups, "TextLoc" and "TextCode" from the settings.
   void LoadEncodingSettings();
@@ -118,7 +139,9 @@ class Form1 : public QMainWindow {
   void BuildMenus();
   void BuildGroupMenu();
   void OpenStartupDocument(const QString& path);
-  void NewDocument();
+  bool LoadText(bool duringStartup);
+  document::StreamHooks StreamHooksForLoad();
+  void ShowError(const QString& text, platform::MsgIcon icon = platform::MsgIcon::Error);
   bool WriteSessionSettings(QStringList* failures);
   void BuildLayout();
   void BuildToolbars();
@@ -167,7 +190,8 @@ class Form1 : public QMainWindow {
   int iFocusCur_ = 0;
   QList<QAction*> encodingItems_;  // made at run time, beside the menus' element 0
   QList<QAction*> groupItems2_;
-  encodings::RtfExtensionMemory rtfMemory_;  // which search field has the logical focus; 0: the document
+  encodings::RtfExtensionMemory rtfMemory_;
+  bool streaming_ = false;  // a file is being read into the editor: changes are not the user's  // which search field has the logical focus; 0: the document
 };
 
 }  // namespace tvx::shell

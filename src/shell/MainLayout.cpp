@@ -56,6 +56,16 @@ void Form1::BuildLayout() {
     RefreshEditStates(TextCmd_->CanCopy(), TextCmd_->CanPaste(), TextCmd_->ReadOnly());
   };
   connect(TextCmd_, &document::HSRichEdit::SelectionChange, this, refreshEdit);
+  // The user's changes mark the document modified; program loads do not.
+  connect(TextCmd_, &document::HSRichEdit::Change, this, [this] {
+    if (streaming_ || !process_.documentReady || TextCmd_->InUndoReplay()) return;
+    if (!doc_.editMode) return;
+    if (!doc_.changeSeen && TextCmd_->Modified()) {
+      doc_.changeSeen = true;
+      SetChangeText();
+    }
+  });
+  connect(TextCmd_, &document::HSRichEdit::DropFile, this, [this](const QStringList& paths) { DropFiles(paths); });
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, refreshEdit);
 
   progressRedraw_ = new QTimer(this);

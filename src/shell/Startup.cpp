@@ -92,7 +92,8 @@ void Form1::RunStartup() {
     TextCmd_->SetText(QString());
     TextCmd_->SetTextOnly(false);
     TextCmd_->SetUNDOLIMIT(100000);
-    if (pathTaken) OpenStartupDocument(path);
+    // After a wrong switch the path is empty: a new document, without a second message.
+    if (pathTaken && !path.isEmpty()) OpenStartupDocument(path);
     else {
       if (reportMode_) {
         setup_.lastExtRead = QStringLiteral("txt");
@@ -128,15 +129,6 @@ void Form1::RunStartup() {
   process_.startupDone = true;
 }
 
-void Form1::OpenStartupDocument(const QString& path) {
-  // Loading files into the window comes with the document model; until then the
-  // window starts a new document, keeping the mode asked for, as after a failed open.
-  Q_UNUSED(path);
-  const bool edit = doc_.editMode;
-  NewDocument();
-  if (!edit) SetEditMode(false);
-}
-
 DocKind Form1::CurrentDocKind() const {
   const bool web = doc_.editMode ? doc_.webEdit : doc_.webView;
   if (!web) return DocKind::Text;
@@ -154,30 +146,6 @@ void Form1::SetEditMode(bool edit) {
     RefreshCaption();
     RefreshEditStates(TextCmd_->CanCopy(), TextCmd_->CanPaste(), TextCmd_->ReadOnly());
   }
-}
-
-void Form1::NewDocument() {
-  TextCmd_->SetText(QString());
-  TextCmd_->SetAutoURLDetect(!setup_.notHLinks);
-  process_.documentReady = false;
-  QString ext = setup_.lastExtRead;
-  if (ext.isEmpty()) ext = QStringLiteral("txt");  // no file-type filter yet
-  document::NameNewDocument(doc_, QDir::currentPath(), ext);
-  doc_.webView = ListContains(setup_.ieList, ext);
-  doc_.webEdit = ListContains(setup_.ieEdit, ext);
-  doc_.picture = ListContains(setup_.iePicters, ext);
-  RefreshCaption();
-  SetEditMode(true);
-  ApplyWrapSetting();
-  int row = encodings::ApplyRtfExtensionRule(rtfMemory_, ext, process_.encoding.currentEncoding,
-                                             process_.encoding.lastRow, setup_.scanCode);
-  if (row == encodings::kRowAutomatic) row = process_.encoding.lastRow;
-  SetTextCode(row);
-  TextCmd_->SetModified(false);
-  RefreshSaveState(false);
-  TextCmd_->SetFocus();
-  process_.documentReady = true;
-  SetLCaption(QString());
 }
 
 bool Form1::WriteSessionSettings(QStringList* failures) {
@@ -206,15 +174,23 @@ void Form1::ReportWriteFailures(const QStringList& failures) {
 }
 
 bool Form1::CloseSequence() {
+  bool cancelled = false;
   if (process_.busyWithSearch || !process_.documentReady) return true;
+  if (!process_.restarting) {
+    const int answer = AskSaveChanges();
+    if (answer == 0) return true;
+    // A failed or cancelled save keeps the window; the session settings are still written.
+    if (answer == 1 && !SaveCommand()) cancelled = true;
+  }
 
   QStringList failures;
   WriteSessionSettings(&failures);
   if (isVisible()) StoreToolbarArrangement();
-  TearDownToolbars();
+  // A window that stays open (its save failed) keeps its toolbars.
+  if (!cancelled) TearDownToolbars();
   if (process_.restarting) {
     ReportWriteFailures(failures);
-    return false;
+    return cancelled;
   }
 
   if (!process_.settings.groups.isEmpty()) {
@@ -223,7 +199,7 @@ bool Form1::CloseSequence() {
       failures.append(CatalogText(14, 10, {process_.settings.mainPath()}) + QStringLiteral("\r\n") + error);
   }
   ReportWriteFailures(failures);
-  return false;
+  return cancelled;
 }
 
 void Form1::ReloadSettings(bool saveFirst) {

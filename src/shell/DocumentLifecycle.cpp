@@ -1,0 +1,433 @@
+// The current document from opening to saving: OpenDocument, NewDocument, the save
+// question, Save and Save As, modification tracking, dropped files.
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTextDocument>
+
+#include "document/HSRichEdit.h"
+#include "document/PathResolution.h"
+#include "encodings/EncodingNames.h"
+#include "platform/KeyState.h"
+#include "platform/PathNames.h"
+#include "shell/Catalogs.h"
+#include "shell/Form1.h"
+#include "shell/IniValues.h"
+
+namespace tvx::shell {
+namespace {
+
+// The busy pointer for the life of a long command.
+struct BusyCursor {
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QString characterText(char32_t c) {
+  return QString::fromUcs4(&c, 1);
+}
+
+}  // namespace
+
+void Form1::ShowError(const QString& text, platform::MsgIcon icon) {
+  ShowMessage(messages_, text, icon);
+}
+
+document::StreamHooks Form1::StreamHooksForLoad() {
+  document::StreamHooks hooks;
+  hooks.scanDosT = setup_.scanDOSt;
+  hooks.progress = [this](qint64 amount, qint64 total) { ShowProgress(amount, total, statusCaption()); };
+  hooks.escapePressed = [] {
+    QCoreApplication::processEvents();
+    return platform::KeyState::instance().escapePressed();
+  };
+  hooks.loadInterrupted = [this] {
+    platform::KeyState::instance().setBusy(false);
+    ShowMessage(messages_, CatalogEntry(13, 0) + QStringLiteral("\r\n\r\n") + CatalogEntry(13, 1),
+                platform::MsgIcon::Question, platform::MsgButtons::YesNo);
+  };
+  return hooks;
+}
+
+bool Form1::IsModified() const {
+  return doc_.state == 2 || (doc_.state == 1 && TextCmd_->Modified());
+}
+
+void Form1::SetChangeText() {
+  if (doc_.state != 1) doc_.state = 2;
+  RefreshCaption();
+  RefreshSaveState(true);
+}
+
+void Form1::ResetChange() {
+  TextCmd_->SetModified(false);
+  RefreshSaveState(false);
+  doc_.changeSeen = false;
+}
+
+int Form1::AskSaveChanges() {
+  if (!IsModified()) return 2;
+  if (setup_.isAlwaysSave) return 1;
+  switch (ShowMessage(messages_, CatalogText(4, 1, {doc_.fullPath}), platform::MsgIcon::Question,
+                      platform::MsgButtons::YesNoCancel)) {
+    case platform::MsgResult::Yes: return 1;
+    case platform::MsgResult::No: return 2;
+    default: return 0;
+  }
+}
+
+bool Form1::LoadText(bool duringStartup) {
+  encodings::EncodingState& enc = process_.encoding;
+  TextCmd_->SetAutoURLDetect(false);
+  ApplyWrapSetting();
+  streaming_ = true;
+  platform::KeyState::instance().setBusy(true);
+  document::StreamHooks hooks = StreamHooksForLoad();
+  document::LoadResult r;
+  if (enc.currentEncoding == encodings::kRowRtf) {
+    r.error = QStringLiteral("Rich Text Format");
+  } else {
+    r = document::LoadFromFile(*TextCmd_, doc_.fullPath, enc, encodings::ProcessDetectionTables(), hooks);
+    if (r.ok && r.reloadNeeded && enc.currentEncoding != encodings::kRowRtf) {
+      // The first block named another code page: read the file again with it.
+      r = document::LoadFromFile(*TextCmd_, doc_.fullPath, enc, encodings::ProcessDetectionTables(), hooks,
+                                 /*userChoseEncoding=*/true);
+    } else if (r.reloadNeeded) {
+      r.ok = false;
+      r.error = QStringLiteral("Rich Text Format");
+    }
+  }
+  platform::KeyState::instance().setBusy(false);
+  streaming_ = false;
+  ClearProgress();
+  doc_.lineEnds = r.lineEnds;
+  doc_.incomplete = r.interrupted || r.damaged || !r.ok;
+  if (!r.ok) {
+    QString text = CatalogText(4, 10, {doc_.fullPath});
+    if (!r.error.isEmpty()) text += QStringLiteral("\r\n") + r.error;
+    ShowError(text);
+    if (duringStartup) return false;
+  }
+  if (setup_.loadTextAll) TextCmd_->TextLength(true);
+  if (TextCmd_->IsLoadAllText()) TextCmd_->SetAutoURLDetect(!setup_.notHLinks);
+  SetTextCode(enc.currentEncoding);
+  return r.ok;
+}
+
+bool Form1::OpenDocument(const QString& path, int encoding, bool forModeSwitch) {
+  const document::ResolvedPath resolved = document::ResolveDocumentPath(path);
+  if (!resolved.ok) ShowMessage(messages_, CatalogText(7, 1, {path}), platform::MsgIcon::Warning);
+  if (!forModeSwitch) {
+    const int answer = AskSaveChanges();
+    if (answer == 1 && !SaveCommand()) return false;
+    if (answer == 0) return false;
+  }
+  if (!resolved.ok) return false;
+  if (resolved.fullPath != doc_.fullPath) doc_.textLoaded = 0;
+  doc_.fullPath = resolved.fullPath;
+  doc_.folder = resolved.folder;
+  doc_.fileName = resolved.fileName;
+  doc_.extension = resolved.extension;
+  doc_.webAnchor = resolved.anchor;
+
+  if (process_.startupDone) {
+    if (const auto choice = ChooseSettingsFileForOpen(process_.settings, doc_.extension)) {
+      ReloadSettings(true);
+      process_.settings.currentGroup = choice->groupNumber;
+      process_.settings.currentPath = choice->path;
+      const QList<QAction*> actions = groupActions_->actions();
+      for (size_t i = 0; i < groupItems_.size(); ++i)
+        if (int(i) < actions.size()) actions[int(i)]->setChecked(groupItems_[i].groupNumber == choice->groupNumber);
+      if (curIniMenu_)
+        curIniMenu_->menuAction()->setText(MenuText(GroupMenuCaption(groupItems_, process_.settings.currentGroup)));
+      ReloadSettings(false);
+    }
+  }
+
+  BusyCursor busy;
+  process_.documentReady = false;
+  doc_.webView = ListContains(setup_.ieList, doc_.extension);
+  doc_.webEdit = ListContains(setup_.ieEdit, doc_.extension);
+  doc_.picture = ListContains(setup_.iePicters, doc_.extension);
+  doc_.fitWidth = doc_.picture && ListContains(setup_.ieToWidth, doc_.extension);
+  doc_.fitHeight = doc_.picture && ListContains(setup_.ieToHeight, doc_.extension);
+  doc_.state = 0;
+
+  bool ok = true;
+  if (CurrentDocKind() != DocKind::Text) {
+    // Web documents take the web layout; the page itself is shown by the web view.
+    ApplyDocKind(CurrentDocKind());
+    RefreshCaption();
+    SetLCaption(CatalogText(1, 0, {doc_.fullPath}));
+  } else {
+    encodings::EncodingState& enc = process_.encoding;
+    int row = encoding;
+    if (encoding == encodings::kRowAutomatic) {
+      row = setup_.scanCode ? encodings::kRowAutomatic : enc.currentEncoding;
+      row = encodings::ApplyRtfExtensionRule(rtfMemory_, doc_.extension, row, enc.lastRow, setup_.scanCode);
+    }
+    enc.currentEncoding = row;
+    doc_.textLoaded = 0;
+    if (!forModeSwitch) ApplyDocKind(DocKind::Text);
+    RefreshCaption();
+    SetLCaption(CatalogText(1, 0, {doc_.fullPath}));
+    ok = LoadText(!process_.startupDone);
+    doc_.textLoaded = 1;
+    doc_.encoding = enc.currentEncoding;
+  }
+  doc_.isNew = false;
+  doc_.state = 0;
+  ResetChange();
+  SetEditMode(doc_.editMode);
+  RefreshCaption();
+  SetLCaption(QString());
+  if (!forModeSwitch) process_.documentReady = true;
+  return ok || process_.startupDone;
+}
+
+void Form1::FileOpen(const QString& path, int encoding) {
+  OpenDocument(path, encoding);
+  process_.restarting = false;
+}
+
+void Form1::NewDocument() {
+  TextCmd_->SetText(QString());
+  TextCmd_->SetAutoURLDetect(!setup_.notHLinks);
+  process_.documentReady = false;
+  QString ext = doc_.isNew && !doc_.extension.isEmpty() ? doc_.extension : setup_.lastExtRead;
+  if (ext.isEmpty()) ext = QStringLiteral("txt");  // no file-type filter yet
+  document::NameNewDocument(doc_, QDir::currentPath(), ext);
+  doc_.webView = ListContains(setup_.ieList, ext);
+  doc_.webEdit = ListContains(setup_.ieEdit, ext);
+  doc_.picture = ListContains(setup_.iePicters, ext);
+  doc_.lineEnds = document::LineEnds::Lf;
+  doc_.incomplete = false;
+  doc_.textLoaded = 1;
+  if (process_.startupDone) ApplyDocKind(DocKind::Text);
+  RefreshCaption();
+  SetEditMode(true);
+  ApplyWrapSetting();
+  int row = encodings::ApplyRtfExtensionRule(rtfMemory_, ext, process_.encoding.currentEncoding,
+                                             process_.encoding.lastRow, setup_.scanCode);
+  if (row == encodings::kRowAutomatic) row = process_.encoding.lastRow;
+  SetTextCode(row);
+  ResetChange();
+  TextCmd_->SetIsLoadAllText(true);
+  TextCmd_->SetFocus();
+  process_.documentReady = true;
+  SetLCaption(QString());
+}
+
+void Form1::OpenStartupDocument(const QString& path) {
+  QString full = path;
+  if (platform::isBareName(full)) full = QDir::currentPath() + u'/' + full;
+  const bool edit = doc_.editMode;
+  if (OpenDocument(full, process_.encoding.currentEncoding)) return;
+  NewDocument();
+  if (!edit) SetEditMode(false);
+}
+
+void Form1::NewCommand() {
+  const int answer = AskSaveChanges();
+  if (answer == 0 || (answer == 1 && !SaveCommand())) return;
+  NewDocument();
+}
+
+void Form1::OpenCommand() {
+  platform::FileDialogRequest request;
+  request.title = CatalogEntry(7, 4);
+  request.folder = doc_.folder;
+  request.fileName = doc_.isNew ? QString() : doc_.fileName;
+  request.filter = QStringLiteral("Все файлы|*.*");
+  request.defaultSuffix = doc_.extension;
+  const auto chosen = messages_.dialogs->fileDialog(request);
+  if (!chosen) return;
+  FileOpen(chosen->path, setup_.scanCode ? encodings::kRowAutomatic : process_.encoding.currentEncoding);
+}
+
+void Form1::ReopenCommand() {
+  if (doc_.isNew) return;
+  const int remembered = process_.encoding.currentEncoding;
+  OpenDocument(doc_.fullPath, remembered);
+  process_.restarting = false;
+}
+
+void Form1::EditModeToggle() {
+  process_.documentReady = false;
+  SetEditMode(!doc_.editMode);
+  process_.documentReady = true;
+  SetLCaption(QString());
+}
+
+bool Form1::SaveCommand() {
+  if (doc_.isNew) return SaveAsCommand();
+  return SaveToPath(doc_.fullPath);
+}
+
+bool Form1::SaveToPath(const QString& path) {
+  doc_.saveFailed = false;
+  const bool samePath = QFileInfo(path).absoluteFilePath() == QFileInfo(doc_.fullPath).absoluteFilePath();
+  if (samePath && !IsModified() && !doc_.isNew) return false;
+  if (doc_.picture && CurrentDocKind() != DocKind::Text) {
+    ShowMessage(messages_, CatalogText(10, 4, {path}), platform::MsgIcon::Warning);
+    doc_.saveFailed = true;
+    return false;
+  }
+
+  // Attributes: read-only (not writable for the user) and hidden (a leading dot).
+  const QFileInfo info(path);
+  QStringList attributes;
+  if (info.exists()) {
+    if (!info.isWritable()) attributes << CatalogEntry(14, 5);
+    if (info.fileName().startsWith(u'.')) attributes << CatalogEntry(14, 6);
+  }
+  if (!attributes.isEmpty()) {
+    const QString named = CatalogEntry(10, attributes.size() > 1 ? 1 : 0) + attributes.join(QStringLiteral(", "));
+    if (ShowMessage(messages_, CatalogText(10, 2, {path, named}), platform::MsgIcon::Question,
+                    platform::MsgButtons::YesNo) != platform::MsgResult::Yes) {
+      doc_.saveFailed = true;
+      return false;
+    }
+  }
+  // A text read only in part would replace the whole file with that part.
+  if (samePath && doc_.incomplete) {
+    const QString question = QStringLiteral("Текст файла '%1' загружен не полностью или с ошибками!||"
+                                            "Сохранение заменит содержимое файла на диске.||Все равно сохранить?")
+                                 .arg(path)
+                                 .replace(u'|', QStringLiteral("\r\n"));
+    if (ShowMessage(messages_, question, platform::MsgIcon::Warning, platform::MsgButtons::YesNo,
+                    QString(), platform::MsgResult::No) != platform::MsgResult::Yes) {
+      doc_.saveFailed = true;
+      return false;
+    }
+  }
+
+  BusyCursor busy;
+  SetLCaption(CatalogText(9, 8, {path}));
+  const QFileDevice::Permissions permissions = info.exists() ? QFile::permissions(path) : QFileDevice::Permissions();
+  const bool wasReadOnly = info.exists() && !info.isWritable();
+  if (wasReadOnly) QFile::setPermissions(path, permissions | QFileDevice::WriteOwner);
+  const auto restorePermissions = [&] {
+    if (wasReadOnly) QFile::setPermissions(path, permissions);
+  };
+
+  if (setup_.isSaveBak && info.exists()) {
+    // A copy, not a rename: the file stays in place until the new one replaces it.
+    const QString bak = path + QStringLiteral(".bak");
+    QFile::remove(bak);
+    QFile source(path);
+    if (!source.copy(bak)) {
+      const QString why = source.errorString();
+      if (ShowMessage(messages_, CatalogText(10, 5, {path, why}), platform::MsgIcon::Question,
+                      platform::MsgButtons::YesNo) == platform::MsgResult::Yes) {
+        restorePermissions();
+        SetLCaption(QString());
+        return false;
+      }
+    } else {
+      QFile::setPermissions(bak, permissions);
+    }
+  }
+
+  if (process_.encoding.currentEncoding == encodings::kRowRtf) {
+    restorePermissions();
+    ShowError(CatalogText(4, 11, {path}) + QStringLiteral("\r\nRich Text Format"));
+    SetLCaption(QString());
+    return false;
+  }
+  document::StreamHooks hooks;
+  hooks.progress = [this, path](qint64 amount, qint64 total) { ShowProgress(amount, total, CatalogText(9, 8, {path})); };
+  document::SaveResult r = document::SaveToFile(*TextCmd_, path, process_.encoding, doc_.lineEnds, hooks);
+  if (!r.ok && r.lossy) {
+    // The code page cannot hold the text: nothing was written yet.
+    const QString name = encodings::EncodingName(process_.encoding, process_.encoding.currentEncoding, false);
+    const QString question =
+        QStringLiteral("Кодировка '%1' не может передать символ '%2' (U+%3) и, возможно, другие символы текста!||"
+                       "Сохранить, заменив их знаком '?'?")
+            .arg(name, characterText(r.firstLost), QString::number(uint(r.firstLost), 16).toUpper().rightJustified(4, u'0'))
+            .replace(u'|', QStringLiteral("\r\n"));
+    if (ShowMessage(messages_, question, platform::MsgIcon::Warning, platform::MsgButtons::YesNo, QString(),
+                    platform::MsgResult::No) == platform::MsgResult::Yes)
+      r = document::SaveToFile(*TextCmd_, path, process_.encoding, doc_.lineEnds, hooks, /*allowLoss=*/true);
+    else {
+      restorePermissions();
+      ClearProgress();
+      SetLCaption(QString());
+      doc_.saveFailed = true;
+      return false;
+    }
+  }
+  restorePermissions();
+  ClearProgress();
+  if (!r.ok) {
+    ShowError(CatalogText(4, 11, {path}) + (r.error.isEmpty() ? QString() : QStringLiteral("\r\n") + r.error));
+    SetLCaption(QString());
+    return false;
+  }
+  if (samePath) doc_.incomplete = false;
+  ResetChange();
+  doc_.isNew = false;
+  doc_.state = 0;
+  RefreshCaption();
+  SetLCaption(QString());
+  return true;
+}
+
+bool Form1::SaveAsCommand() {
+  platform::FileDialogRequest request;
+  request.save = true;
+  request.title = CatalogEntry(10, 9);
+  request.folder = doc_.folder;
+  request.fileName = doc_.fileName;
+  request.filter = QStringLiteral("Все файлы|*.*");
+  request.defaultSuffix = doc_.extension;
+  const auto chosen = messages_.dialogs->fileDialog(request);
+  if (!chosen || chosen->path.isEmpty()) return false;
+  QString path = chosen->path;
+  if (platform::isBareName(path)) path = QDir::currentPath() + u'/' + path;
+  const bool own = QFileInfo(path).absoluteFilePath() == QFileInfo(doc_.fullPath).absoluteFilePath();
+  if (!doc_.editMode && own) {
+    ShowMessage(messages_, CatalogEntry(10, 6), platform::MsgIcon::Warning);
+    return false;
+  }
+  if (QFileInfo::exists(path) && !own &&
+      ShowMessage(messages_, CatalogText(10, 7, {path}), platform::MsgIcon::Question, platform::MsgButtons::YesNo) !=
+          platform::MsgResult::Yes)
+    return false;
+  // Saving to another file always writes, even without changes.
+  const int previousState = doc_.state;
+  if (!own && doc_.state == 0) doc_.state = 2;
+  if (!SaveToPath(path)) {
+    doc_.state = previousState;
+    return false;
+  }
+  doc_.fullPath = QFileInfo(path).absoluteFilePath();
+  doc_.folder = platform::folderOf(doc_.fullPath);
+  doc_.fileName = platform::fileNameOf(doc_.fullPath);
+  doc_.extension = platform::extensionOf(doc_.fullPath);
+  doc_.isNew = false;
+  doc_.incomplete = false;
+  RefreshCaption();
+  ApplyWrapSetting();
+  process_.restarting = false;
+  return true;
+}
+
+void Form1::DropFiles(const QStringList& paths) {
+  if (paths.isEmpty()) return;
+  if (OpenDocument(paths.first(), encodings::kRowAutomatic)) process_.restarting = false;
+  // Every further file opens in a window of its own.
+  for (qsizetype i = 1; i < paths.size(); ++i) {
+    QCoreApplication::processEvents();
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                 {doc_.editMode ? QStringLiteral("/edit") : QStringLiteral("/list"), paths[i]}))
+      break;
+  }
+}
+
+}  // namespace tvx::shell
