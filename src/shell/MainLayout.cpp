@@ -60,7 +60,8 @@ void Form1::BuildLayout() {
   connect(TextCmd_, &document::HSRichEdit::Change, this, [this] {
     if (streaming_ || !process_.documentReady || TextCmd_->InUndoReplay()) return;
     if (!doc_.editMode) return;
-    if (!doc_.changeSeen && TextCmd_->Modified()) {
+    // Checked before the document's own flag is set: every text change counts.
+    if (!doc_.changeSeen) {
       doc_.changeSeen = true;
       SetChangeText();
     }

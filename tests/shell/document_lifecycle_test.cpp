@@ -1,0 +1,172 @@
+// Opening, editing and saving documents in the main window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QUrl>
+
+#include "WindowFixture.h"
+#include "document/HSRichEdit.h"
+#include "platform/IcuConvert.h"
+
+using namespace tvx;
+using platform::MsgResult;
+
+namespace {
+
+class LifecycleTest : public testsupport::WindowTest {
+ protected:
+  // Text typed by the user: through the editor, so that the change is seen.
+  void typeText(shell::Form1& w, const QString& text) {
+    w.TextCmd()->SetSelection(-1, -1);
+    w.TextCmd()->SetSelText(text);
+    QApplication::processEvents();
+  }
+  QString lastMessage() const { return dialogs_.shown().empty() ? QString() : dialogs_.shown().back().text; }
+};
+
+TEST_F(LifecycleTest, OpensFromTheCommandLineEditsAndSavesWithABackup) {
+  testsupport::writeAll(ini(), "[Setup]\r\nIsSaveBak=-1\r\nIsLoadEdit=-1\r\n");
+  const QByteArray original = platform::encodeCodePage(QStringLiteral("Первая строка\r\nвторая\r\n"), 1251);
+  testsupport::writeAll(path("work/notes.txt"), original);
+  auto w = start({"notes.txt"});  // a bare name: the current folder
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("notes.txt - Tavrinox"));
+  EXPECT_EQ(w->TextCmd()->Text(), QStringLiteral("Первая строка\r\nвторая\r\n"));
+  EXPECT_FALSE(w->IsModified());
+
+  typeText(*w, QStringLiteral("третья"));
+  EXPECT_TRUE(w->IsModified());
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("notes.txt <изменен> - Tavrinox"));
+  EXPECT_TRUE(w->menuItem("mnu_Save")->isEnabled());
+
+  ASSERT_TRUE(w->SaveCommand());
+  EXPECT_EQ(testsupport::readAll(path("work/notes.txt.bak")), original);
+  EXPECT_EQ(testsupport::readAll(path("work/notes.txt")),
+            platform::encodeCodePage(QStringLiteral("Первая строка\r\nвторая\r\nтретья"), 1251));
+  EXPECT_FALSE(w->IsModified());
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("notes.txt - Tavrinox"));
+  EXPECT_FALSE(w->SaveToPath(path("work/notes.txt"))) << "an unchanged document writes nothing";
+  EXPECT_TRUE(dialogs_.shown().empty());
+  EXPECT_TRUE(w->close());
+}
+
+TEST_F(LifecycleTest, LinuxLineEndsStayAndAMissingFileIsReported) {
+  testsupport::writeAll(path("work/unix.txt"), "one\ntwo\n");
+  auto w = start({"/edit", path("work/unix.txt")});
+  typeText(*w, QStringLiteral("three"));
+  ASSERT_TRUE(w->SaveCommand());
+  EXPECT_EQ(testsupport::readAll(path("work/unix.txt")), QByteArray("one\ntwo\nthree"));
+  EXPECT_FALSE(w->OpenDocument(path("work/none.txt"), -1));
+  EXPECT_EQ(lastMessage(), QStringLiteral("Файл '%1' не найден для открытия!").arg(path("work/none.txt")));
+  EXPECT_EQ(w->document().fileName, QStringLiteral("unix.txt")) << "the current document stays";
+  EXPECT_TRUE(w->close());
+}
+
+TEST_F(LifecycleTest, TheSaveQuestionOnCloseAndAlwaysSave) {
+  testsupport::writeAll(path("work/a.txt"), "a");
+  {
+    auto w = start({"/edit", path("work/a.txt")});
+    typeText(*w, QStringLiteral("b"));
+    dialogs_.answerMessage(MsgResult::Cancel);
+    EXPECT_FALSE(w->close()) << "Cancel keeps the window";
+    EXPECT_EQ(lastMessage(), QStringLiteral("Сохранить изменения в файле:\r\n\r\n'%1' ?").arg(path("work/a.txt")));
+    dialogs_.answerMessage(MsgResult::No);
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(testsupport::readAll(path("work/a.txt")), QByteArray("a"));
+  }
+  shell::WriteIniString("Setup", "IsAlwaysSave", "-1", ini());
+  auto w = start({"/edit", path("work/a.txt")});
+  typeText(*w, QStringLiteral("c"));
+  const size_t before = dialogs_.shown().size();
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(dialogs_.shown().size(), before) << "saved without asking";
+  EXPECT_EQ(testsupport::readAll(path("work/a.txt")), QByteArray("ac"));
+}
+
+TEST_F(LifecycleTest, ReadOnlyFilesAskAndStayReadOnly) {
+  testsupport::writeAll(path("work/ro.txt"), "x");
+  QFile::setPermissions(path("work/ro.txt"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+  if (QFileInfo(path("work/ro.txt")).isWritable()) GTEST_SKIP() << "permissions do not bind root";
+  auto w = start({"/edit", path("work/ro.txt")});
+  typeText(*w, QStringLiteral("y"));
+  dialogs_.answerMessage(MsgResult::Yes);
+  ASSERT_TRUE(w->SaveCommand());
+  EXPECT_EQ(lastMessage(), QStringLiteral("Для файла '%1'\r\nустановлен атрибут: только для чтения!\r\n\r\nВсе равно сохранить?")
+                               .arg(path("work/ro.txt")));
+  EXPECT_EQ(testsupport::readAll(path("work/ro.txt")), QByteArray("xy"));
+  EXPECT_FALSE(QFileInfo(path("work/ro.txt")).isWritable());
+  EXPECT_TRUE(w->close());
+}
+
+TEST_F(LifecycleTest, TextTheCodePageCannotHoldIsNotLostSilently) {
+  testsupport::writeAll(path("work/w.txt"), platform::encodeCodePage(QStringLiteral("текст"), 1251));
+  auto w = start({"/edit", path("work/w.txt")});
+  ASSERT_EQ(process_->encoding.table[size_t(process_->encoding.currentEncoding)].codePage, 1251);
+  typeText(*w, QStringLiteral(" 中文"));
+  dialogs_.answerMessage(MsgResult::No);
+  EXPECT_FALSE(w->SaveCommand());
+  EXPECT_TRUE(lastMessage().contains(QStringLiteral("'中'")));
+  EXPECT_EQ(testsupport::readAll(path("work/w.txt")), platform::encodeCodePage(QStringLiteral("текст"), 1251));
+  EXPECT_TRUE(w->IsModified());
+  dialogs_.answerMessage(MsgResult::Yes);
+  dialogs_.answerMessage(MsgResult::Yes);
+  EXPECT_TRUE(w->SaveCommand());
+  EXPECT_EQ(testsupport::readAll(path("work/w.txt")), platform::encodeCodePage(QStringLiteral("текст ??"), 1251));
+  EXPECT_TRUE(w->close());
+}
+
+TEST_F(LifecycleTest, AFailedWriteKeepsTheFileAndTheChanges) {
+  testsupport::writeAll(path("work/f.txt"), "keep");
+  auto w = start({"/edit", path("work/f.txt")});
+  typeText(*w, QStringLiteral("!"));
+  dialogs_.answerFile(platform::FileDialogResult{path("work/no/such/folder.txt"), 0});
+  EXPECT_FALSE(w->SaveAsCommand());
+  EXPECT_TRUE(lastMessage().startsWith(
+      QStringLiteral("Возникла ошибка при сохранении файла '%1' !").arg(path("work/no/such/folder.txt"))));
+  EXPECT_EQ(w->document().fullPath, path("work/f.txt"));
+  EXPECT_TRUE(w->IsModified());
+  EXPECT_EQ(testsupport::readAll(path("work/f.txt")), QByteArray("keep"));
+  dialogs_.answerMessage(MsgResult::No);
+  EXPECT_TRUE(w->close());
+}
+
+TEST_F(LifecycleTest, SaveAsAsksBeforeReplacingAndRefusesTheOwnFileInViewMode) {
+  testsupport::writeAll(path("work/src.txt"), "source");
+  testsupport::writeAll(path("work/dst.txt"), "other");
+  auto w = start({"/list", path("work/src.txt")});
+  dialogs_.answerFile(platform::FileDialogResult{path("work/src.txt"), 0});
+  dialogs_.answerMessage(MsgResult::Ok);
+  EXPECT_FALSE(w->SaveAsCommand());
+  EXPECT_EQ(lastMessage(), QStringLiteral("Нельзя сохранить файл, открытый программой в режиме просмотра!"));
+  dialogs_.answerFile(platform::FileDialogResult{path("work/dst.txt"), 0});
+  dialogs_.answerMessage(MsgResult::No);
+  EXPECT_FALSE(w->SaveAsCommand());
+  EXPECT_EQ(testsupport::readAll(path("work/dst.txt")), QByteArray("other"));
+  dialogs_.answerFile(platform::FileDialogResult{path("work/dst.txt"), 0});
+  dialogs_.answerMessage(MsgResult::Yes);
+  EXPECT_TRUE(w->SaveAsCommand());
+  EXPECT_EQ(testsupport::readAll(path("work/dst.txt")), QByteArray("source"));
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("dst.txt - Tavrinox"));
+  EXPECT_EQ(dialogs_.unanswered(), 0);
+  EXPECT_TRUE(w->close());
+}
+
+TEST_F(LifecycleTest, NamesWithBlanksCyrillicOrALeadingDashAndFileAddresses) {
+  for (const char* name : {"my notes.txt", "заметки.txt", "-dash.txt"}) {
+    const QString file = path("work/") + QString::fromUtf8(name);
+    testsupport::writeAll(file, "ok");
+    auto w = start({"/edit", file});
+    EXPECT_EQ(w->document().fullPath, file) << name;
+    EXPECT_EQ(w->TextCmd()->Text(), QStringLiteral("ok")) << name;
+    EXPECT_TRUE(w->close());
+  }
+  auto w = start({});
+  ASSERT_TRUE(w->OpenDocument(QUrl::fromLocalFile(path("work/my notes.txt")).toString() + "#part", -1));
+  EXPECT_EQ(w->document().fullPath, path("work/my notes.txt"));
+  EXPECT_EQ(w->document().webAnchor, QStringLiteral("#part"));
+  ASSERT_TRUE(w->OpenDocument(path("work/MY NOTES.TXT"), -1)) << "the spelling on disk is found";
+  EXPECT_EQ(w->document().fileName, QStringLiteral("my notes.txt"));
+  EXPECT_TRUE(w->close());
+}
+
+}  // namespace
