@@ -2,6 +2,8 @@
 // Every message box, input box and file dialog of the program goes through this
 // interface, so that program logic runs headless: tests answer from a script.
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace tvx::platform {
@@ -32,11 +34,23 @@ struct FileDialogRequest {
   QString filter;  // "Name|*.a;*.b|Other|*.*"
   int filterIndex = 0;
   QString defaultSuffix;
+  // The encoding box below the file types ("Кодировка:"): its entries in order; an entry
+  // "-" is a separator that cannot be chosen. Empty: no box.
+  QStringList encodings;
+  int encodingIndex = 0;
+  bool encodingEnabled = true;
+  // The preview check box ("Просмотр"). While it is on, every existing file selected in
+  // the dialog, and every other encoding chosen for it, is handed to preview at once.
+  bool showPreview = false;
+  bool previewOn = false;
+  std::function<void(const QString& path, int encodingIndex)> preview;
 };
 
 struct FileDialogResult {
   QString path;
   int filterIndex = 0;
+  int encodingIndex = 0;
+  bool previewOn = false;
 };
 
 class Dialogs {

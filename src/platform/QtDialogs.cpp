@@ -1,7 +1,12 @@
 #include "platform/QtDialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -77,6 +82,7 @@ QStringList QtNameFilters(const QString& filter) {
 }
 
 std::optional<FileDialogResult> QtDialogs::fileDialog(const FileDialogRequest& r) {
+
   QFileDialog dlg(parentWidget(), r.title, r.folder);
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   dlg.setOption(QFileDialog::DontConfirmOverwrite, true);  // the program asks its own question
@@ -90,8 +96,55 @@ std::optional<FileDialogResult> QtDialogs::fileDialog(const FileDialogRequest& r
   }
   if (!r.defaultSuffix.isEmpty()) dlg.setDefaultSuffix(r.defaultSuffix);
   if (!r.fileName.isEmpty()) dlg.selectFile(r.fileName);
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+
+  // The encoding box and the preview check box go below the file-type box.
+  QComboBox* encodings = nullptr;
+  QCheckBox* preview = nullptr;
+  auto* grid = qobject_cast<QGridLayout*>(dlg.layout());
+  if (grid && !r.encodings.isEmpty()) {
+    const int row = grid->rowCount();
+    grid->addWidget(new QLabel(QStringLiteral("Кодировка:"), &dlg), row, 0);
+    encodings = new QComboBox(&dlg);
+    encodings->setObjectName(QStringLiteral("EncodingBox"));
+    for (const QString& e : r.encodings) {
+      if (e == u"-") encodings->insertSeparator(encodings->count());
+      else encodings->addItem(e);
+    }
+    encodings->setCurrentIndex(std::clamp(r.encodingIndex, 0, int(r.encodings.size()) - 1));
+    encodings->setEnabled(r.encodingEnabled);
+    grid->addWidget(encodings, row, 1);
+    if (r.showPreview) {
+      preview = new QCheckBox(QStringLiteral("Просмотр"), &dlg);
+      preview->setObjectName(QStringLiteral("PreviewBox"));
+      grid->addWidget(preview, row, 2);
+    }
+  }
+  bool previewOn = r.previewOn;
+  bool firstSelection = true;
+  QString selected;
+  if (preview) {
+    // A remembered preview starts unchecked; the first selection only checks the box.
+    QObject::connect(preview, &QCheckBox::toggled, &dlg, [&](bool on) { previewOn = on; });
+    QObject::connect(&dlg, &QFileDialog::currentChanged, &dlg, [&](const QString& path) {
+      selected = path;
+      if (!QFileInfo(path).isFile()) return;
+      if (firstSelection && previewOn && !preview->isChecked()) {
+        firstSelection = false;
+        preview->setChecked(true);
+        return;
+      }
+      firstSelection = false;
+      if (preview->isChecked() && r.preview) r.preview(path, encodings->currentIndex());
+    });
+    QObject::connect(encodings, &QComboBox::currentIndexChanged, &dlg, [&](int index) {
+      if (preview->isChecked() && r.preview && QFileInfo(selected).isFile()) r.preview(selected, index);
+    });
+  }
+  const bool accepted = dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty();
+  if (!accepted) return std::nullopt;
   FileDialogResult result;
+  result.encodingIndex = encodings ? encodings->currentIndex() : r.encodingIndex;
+  result.previewOn = preview ? preview->isChecked() : r.previewOn;
   result.path = dlg.selectedFiles().first();
   result.filterIndex = int(filters.indexOf(dlg.selectedNameFilter()));
   if (result.filterIndex < 0) result.filterIndex = 0;

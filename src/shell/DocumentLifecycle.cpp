@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTextDocument>
 
 #include "document/HSRichEdit.h"
 #include "document/PathResolution.h"
+#include "encodings/EncodingMenus.h"
 #include "encodings/EncodingNames.h"
 #include "platform/KeyState.h"
 #include "platform/PathNames.h"
@@ -238,6 +240,14 @@ void Form1::NewCommand() {
   NewDocument();
 }
 
+QStringList Form1::EncodingBoxEntries(bool withAutomatic) {
+  QStringList entries;
+  if (withAutomatic) entries << CatalogEntry(2, 7);
+  for (const encodings::EncodingMenuItem& item : encodings::BuildEncodingMenu(process_.encoding))
+    entries << (item.separator ? QStringLiteral("-") : item.caption);
+  return entries;
+}
+
 void Form1::OpenCommand() {
   platform::FileDialogRequest request;
   request.title = CatalogEntry(7, 4);
@@ -245,9 +255,25 @@ void Form1::OpenCommand() {
   request.fileName = doc_.isNew ? QString() : doc_.fileName;
   request.filter = QStringLiteral("Все файлы|*.*");
   request.defaultSuffix = doc_.extension;
+  // The box starts at the last open encoding with detection on, else at the document's.
+  request.encodings = EncodingBoxEntries(true);
+  const int start = setup_.scanCode ? dialogValues_.openEncoding : doc_.encoding;
+  request.encodingIndex = start + 1;
+  request.showPreview = true;
+  request.previewOn = dialogValues_.previewOn;
+  request.preview = [this](const QString& path, int index) { FileOpen(path, index - 1); };
   const auto chosen = messages_.dialogs->fileDialog(request);
   if (!chosen) return;
-  FileOpen(chosen->path, setup_.scanCode ? encodings::kRowAutomatic : process_.encoding.currentEncoding);
+  dialogValues_.openEncoding = chosen->encodingIndex - 1;
+  dialogValues_.previewOn = chosen->previewOn;
+  if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
+    // Shift: the file opens in a window of its own once the key is let go.
+    while (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) QCoreApplication::processEvents();
+    QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                            {doc_.editMode ? QStringLiteral("/edit") : QStringLiteral("/list"), chosen->path});
+    return;
+  }
+  FileOpen(chosen->path, dialogValues_.openEncoding);
 }
 
 void Form1::ReopenCommand() {

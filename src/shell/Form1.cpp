@@ -58,6 +58,11 @@ void Form1::BuildMenus() {
   on("mnu_SaveAs", [this] { SaveAsCommand(); });
   on("mnu_Edit", [this] { EditModeToggle(); });
   on("mnu_SelectAll", [this] { SelectAllCommand(); });
+  on("mnu_EdS(0)", [this] { InsertFromFileCommand(); });
+  on("mnu_EdS(1)", [this] { SaveSelectionCommand(1); });
+  on("mnu_EdS(2)", [this] { SaveSelectionCommand(2); });
+  on("mnu_EdS(3)", [this] { SaveSelectionCommand(3); });
+  on("mnu_Prop", [this] { PropertiesCommand(); });
   on("mnu_WrapText", [this] { WrapTextCommand(); });
   on("mnu_Undo", [this] { TextCmd_->Undo(); });
   on("mnu_Redo", [this] { TextCmd_->Redo(); });

@@ -87,6 +87,16 @@ class Form1 : public QMainWindow {
   void ReopenCommand();
   void EditModeToggle();
   void DropFiles(const QStringList& paths);
+  // Entries of a file dialog's encoding box: "Авто-определение" (optional) and the rows.
+  QStringList EncodingBoxEntries(bool withAutomatic);
+
+  // ---- Text-file operations (menu "Файловые операции") and the properties box ----
+  void InsertFromFileCommand();
+  // 1 replace the file, 2 append, 3 append on a new line.
+  void SaveSelectionCommand(int mode);
+  bool PasteFromFile(const QString& path);
+  void PropertiesCommand();
+  bool RenameDocument(const QString& newPath);
 
   // ---- Encodings ----
   // Language groups, "TextLoc" and "TextCode" from the settings.
@@ -191,7 +201,17 @@ class Form1 : public QMainWindow {
   QList<QAction*> encodingItems_;  // made at run time, beside the menus' element 0
   QList<QAction*> groupItems2_;
   encodings::RtfExtensionMemory rtfMemory_;
-  bool streaming_ = false;  // a file is being read into the editor: changes are not the user's  // which search field has the logical focus; 0: the document
+  bool streaming_ = false;
+  // Values the file dialogs keep for the life of the process.
+  struct DialogValues {
+    int mode = 0;             // 0 none, 1 open, 2 save as, 3 insert, 4 save selection
+    int openEncoding = -1;
+    int insertEncoding = -1;
+    int saveSelectionEncoding = 0;
+    int saveAsEncoding = 0;
+    bool previewOn = false;
+    QString lastSelectionFile;
+  } dialogValues_;  // a file is being read into the editor: changes are not the user's  // which search field has the logical focus; 0: the document
 };
 
 }  // namespace tvx::shell
