@@ -188,6 +188,7 @@ bool Form1::OpenDocument(const QString& path, int encoding, bool forModeSwitch) 
   SetEditMode(doc_.editMode);
   RefreshCaption();
   SetLCaption(QString());
+  if (CurrentDocKind() == DocKind::Text) TextCmd_->SetFocus();
   if (!forModeSwitch) process_.documentReady = true;
   return ok || process_.startupDone;
 }

@@ -112,6 +112,16 @@ void Form1::ChooseEncodingRow(int row) {
   SetFocusCur();
 }
 
+void Form1::AutoDetectCommand() {
+  encodings::EncodingState& enc = process_.encoding;
+  const int remembered = encodings::BeginAutoDetect(enc);
+  if (!doc_.isNew) OpenDocument(doc_.fullPath, encodings::kRowAutomatic, /*forModeSwitch=*/false);
+  const int textCode = encodings::FinishAutoDetect(enc, remembered);
+  SetTextCode(enc.currentEncoding);
+  WriteSetupValue(process_.settings, QStringLiteral("TextCode"), QString::number(textCode));
+  process_.restarting = false;
+}
+
 void Form1::ChooseLanguageGroup(int group) {
   const int row = encodings::ChangeLanguageGroup(process_.encoding, group, process_.settings);
   RebuildEncodingMenu();

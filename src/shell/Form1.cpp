@@ -58,6 +58,7 @@ void Form1::BuildMenus() {
   on("mnu_SaveAs", [this] { SaveAsCommand(); });
   on("mnu_Edit", [this] { EditModeToggle(); });
   on("mnu_SelectAll", [this] { SelectAllCommand(); });
+  on("mnu_AutoScanedCode", [this] { AutoDetectCommand(); });
   on("mnu_EdS(0)", [this] { InsertFromFileCommand(); });
   on("mnu_EdS(1)", [this] { SaveSelectionCommand(1); });
   on("mnu_EdS(2)", [this] { SaveSelectionCommand(2); });

@@ -107,6 +107,8 @@ class Form1 : public QMainWindow {
   void ChooseEncodingRow(int row);
   // A language group chosen from the group submenu (-1: all code pages).
   void ChooseLanguageGroup(int group);
+  // "Авто-определить кодировку": the document is read again with detection.
+  void AutoDetectCommand();
   // Makes row the document's encoding and shows its name in the status field.
   void SetTextCode(int row);
 
