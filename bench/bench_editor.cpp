@@ -17,6 +17,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,10 +63,18 @@ const QString& BigText() {
 std::unique_ptr<QApplication> g_app;  // only for the in-process benchmarks, made after the children
 
 struct ChildResult {
-  double seconds = 0;
+  double seconds = 0;     // wall time from SetText to the first painted screen
+  double cpuSeconds = 0;  // the same stretch in CPU time, less moved by other load
   double peakMb = 0;
   int ok = 0;
 };
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 double StatusMb(const char* field) {
   QFile status(QStringLiteral("/proc/self/status"));
@@ -127,6 +136,7 @@ class PaintWatcher : public QObject {
 
   ResetPeak();
   QElapsedTimer timer;
+  const double cpuStart = CpuSeconds();
   timer.start();
   watcher.painted = false;
   if (ours) edit->SetText(text);
@@ -134,6 +144,7 @@ class PaintWatcher : public QObject {
   while (!watcher.painted && timer.elapsed() < 120000) app.processEvents(QEventLoop::AllEvents, 20);
   ChildResult result;
   result.seconds = double(timer.nsecsElapsed()) / 1e9;
+  result.cpuSeconds = CpuSeconds() - cpuStart;
   result.peakMb = StatusMb("VmHWM:");
   result.ok = watcher.painted ? 1 : 0;
   if (write(out, &result, sizeof result) != sizeof result) _exit(2);
@@ -157,7 +168,10 @@ ChildResult RunChild(bool ours) {
   return result;
 }
 
-std::map<std::string, std::pair<double, double>> g_means;  // name -> (seconds, peak MB)
+struct Means {
+  double seconds = 0, cpuSeconds = 0, peakMb = 0;
+};
+std::map<std::string, Means> g_means;
 
 void BM_SetText100MB(benchmark::State& state, bool ours) {
   if (g_app) {
@@ -165,7 +179,7 @@ void BM_SetText100MB(benchmark::State& state, bool ours) {
     return;
   }
   BigText();  // made once in the parent; the children share its pages
-  double seconds = 0, peak = 0;
+  double seconds = 0, cpu = 0, peak = 0;
   int runs = 0;
   for (auto _ : state) {
     const ChildResult result = RunChild(ours);
@@ -175,29 +189,32 @@ void BM_SetText100MB(benchmark::State& state, bool ours) {
     }
     state.SetIterationTime(result.seconds);
     seconds += result.seconds;
+    cpu += result.cpuSeconds;
     peak += result.peakMb;
     ++runs;
   }
   state.counters["peak_MB"] = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
-  g_means[ours ? "ours" : "reference"] = {seconds / runs, peak / runs};
+  state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+  g_means[ours ? "ours" : "reference"] = {seconds / runs, cpu / runs, peak / runs};
 }
+
+std::unique_ptr<HSRichEdit> g_editor;
 
 // One editor with the big text for the query benchmarks.
 HSRichEdit& LoadedEditor() {
-  static HSRichEdit* edit = [] {
+  if (!g_editor) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "bench_editor";
     static char* argv[] = {name, nullptr};
     g_app = std::make_unique<QApplication>(argc, argv);
-    auto* e = new HSRichEdit;
-    e->resize(1000, 700);
-    e->show();
-    e->SetText(BigText());
+    g_editor = std::make_unique<HSRichEdit>();
+    g_editor->resize(1000, 700);
+    g_editor->show();
+    g_editor->SetText(BigText());
     QCoreApplication::processEvents();
-    return e;
-  }();
-  return *edit;
+  }
+  return *g_editor;
 }
 
 void BM_LineIndex(benchmark::State& state) {
@@ -251,11 +268,17 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Query100MB/FindText_absent_word", BM_FindAbsentWord)->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   if (g_means.count("ours") && g_means.count("reference")) {
-    const auto& o = g_means["ours"];
-    const auto& r = g_means["reference"];
-    std::printf("SetText100MB ours/reference: time %.3f s / %.3f s = %.2f, peak %.0f MB / %.0f MB = %.2f\n",
-                o.first, r.first, o.first / r.first, o.second, r.second, o.second / r.second);
+    const Means& o = g_means["ours"];
+    const Means& r = g_means["reference"];
+    std::printf("SetText100MB ours/reference: wall %.3f s / %.3f s = %.2f, cpu %.3f s / %.3f s = %.2f, "
+                "peak %.0f MB / %.0f MB = %.2f\n",
+                o.seconds, r.seconds, o.seconds / r.seconds, o.cpuSeconds, r.cpuSeconds,
+                o.cpuSeconds / r.cpuSeconds, o.peakMb, r.peakMb, o.peakMb / r.peakMb);
   }
+  std::fflush(stdout);
   benchmark::Shutdown();
+  // The editor goes before the application it belongs to.
+  g_editor.reset();
+  g_app.reset();
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <unicode/ucnv.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -102,6 +104,7 @@ struct ParaState {
   int first = 0;
   int before = 0;
   int after = 0;
+  bool operator==(const ParaState&) const = default;
 };
 
 struct Group {
@@ -221,6 +224,7 @@ class Reader {
   void beginContent();
   void paragraphEnd();
   void materializeBreak();
+  void endParagraph();
   void flushBytes();
   void flushRun();
 
@@ -264,7 +268,14 @@ class Reader {
   CharState pendingChar_;
   bool pendingCellTab_ = false;
   bool paraHasText_ = false;
+  bool brokeParagraph_ = false;
   QTextBlockFormat insertionBlockFormat_;
+  // What the cursor's block was last given, so that equal formats are not set again: a
+  // new block starts with its predecessor's.
+  std::optional<ParaState> blockPara_;
+  std::optional<CharState> blockChar_;
+  mutable std::optional<CharState> lastFormatState_;
+  mutable QTextCharFormat lastFormat_;
 };
 
 const CodePageInfo& Reader::page(int codePage) {
@@ -281,11 +292,15 @@ void Reader::run(bool wholeDocument, RtfReadResult& result) {
   pendingCellTab_ = false;
   flushRun();
   if (pendingBreak_) {
-    if (wholeDocument) cursor_.setBlockFormat(blockFormat(pendingPara_));
+    if (wholeDocument) endParagraph();
     else materializeBreak();
   } else if (wholeDocument && !stack_.empty()) {
-    cursor_.setBlockFormat(blockFormat(top().para));
+    pendingPara_ = top().para;
+    pendingChar_ = top().chr;
+    endParagraph();
   }
+  // The text after the insertion point keeps the paragraph format it had.
+  if (!wholeDocument && brokeParagraph_) cursor_.setBlockFormat(insertionBlockFormat_);
   result.ok = true;
   result.truncated = truncated_ || !finished_;
   if (result.truncated) result.error = QStringLiteral("the data ends inside the document");
@@ -525,13 +540,10 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param) {
           if (each.chr.font < 0) each.chr.font = param;
       }
       break;
-    case Cw::Plain: {
-      const int uc = g.uc;
+    case Cw::Plain:
       c = CharState();
       c.font = defaultFont_;
-      g.uc = uc;
       break;
-    }
     case Cw::F:
       if (hasParam) c.font = param;
       break;
@@ -590,12 +602,15 @@ void Reader::commitFont() {
   entry.name = platform::decodeCodePage(fontName_, codePage > 0 ? codePage : docCodePage_).trimmed();
   fonts_[fontNumber_] = entry;
   runStale_ = true;
+  lastFormatState_.reset();
   fontNumber_ = -1;
   fontName_.clear();
 }
 
 void Reader::commitColour() {
   colours_.push_back(colourSet_ ? QColor(red_, green_, blue_) : QColor());
+  lastFormatState_.reset();
+  runStale_ = true;
   red_ = green_ = blue_ = 0;
   colourSet_ = false;
 }
@@ -659,14 +674,24 @@ void Reader::paragraphEnd() {
   pendingBreak_ = true;
   pendingPara_ = top().para;
   pendingChar_ = top().chr;
+  paraHasText_ = false;
+}
+
+void Reader::endParagraph() {
+  if (blockPara_ != pendingPara_) cursor_.setBlockFormat(blockFormat(pendingPara_));
+  // An empty paragraph is drawn in the size its end mark has.
+  if (blockChar_ != pendingChar_ && cursor_.block().length() == 1)
+    cursor_.setBlockCharFormat(charFormat(pendingChar_));
 }
 
 void Reader::materializeBreak() {
   pendingBreak_ = false;
   flushRun();
-  cursor_.setBlockFormat(blockFormat(pendingPara_));
-  cursor_.insertBlock(insertionBlockFormat_, charFormat(pendingChar_));
-  paraHasText_ = false;
+  endParagraph();
+  cursor_.insertBlock(blockFormat(pendingPara_), charFormat(pendingChar_));
+  blockPara_ = pendingPara_;
+  blockChar_ = pendingChar_;
+  brokeParagraph_ = true;
 }
 
 void Reader::flushBytes() {
@@ -691,7 +716,10 @@ void Reader::flushRun() {
 }
 
 QTextCharFormat Reader::charFormat(const CharState& s) const {
-  QTextCharFormat f;
+  if (lastFormatState_ == s) return lastFormat_;
+  QTextCharFormat& f = lastFormat_;
+  f = QTextCharFormat();
+  lastFormatState_ = s;
   const auto font = fonts_.find(s.font);
   if (font != fonts_.end() && !font->second.name.isEmpty())
     f.setFontFamilies(QStringList{font->second.name});
