@@ -6,10 +6,21 @@ Detection gives one point per examined byte to the FIRST row (in table order) wh
 mode is 1 and that lists the byte value; the row with most points wins, ties go to the
 lower row, no points at all give row 0. So each byte value is worth listing for at most
 one row. For every group this script encodes real text in each code page the group
-detects, runs the same algorithm over short samples (24 to 250 characters) and chooses,
-byte value by byte value, the row each value votes for (or none) that gets most samples
-right. A sample counts as right when the detected row's code page decodes its bytes to
-the original text (so plain ASCII is right in any ASCII-compatible code page).
+detects (CR line ends for the MAC row, CR LF otherwise), runs the program's algorithm
+over samples of 24 to 4000 characters and chooses, byte value by byte value, the row
+each value votes for (or none) that gets most samples right; a lead in points breaks
+ties between choices. The search is a coordinate descent from two starts (each value
+with the code page it is most frequent in, and no values at all), run for each
+candidate byte of the UTF-8 rule (byte value 1 of the UTF-8 row, which must recur two
+places on); the best of these is written. The UTF-8 row takes part in the count too
+(mode 1): the rule alone misses texts whose first Cyrillic letter is followed by one of
+the other lead byte value.
+
+A sample counts as right when the detected row's code page decodes its bytes to the
+original text, so plain ASCII is right in any ASCII-compatible code page. Row 0 (System)
+is taken to be the group's ANSI code page, as on a system of that language: a text
+that scores nothing is read in it. DOS+ lists the OEM pseudo-graphics bytes that none
+of the training texts contains.
 
 Inputs (Debian packages; the script stops with a message naming what is missing):
   fortunes-ru    /usr/share/games/fortunes/ru   Russian prose. Files whose name's CRC-32
@@ -22,12 +33,11 @@ Inputs (Debian packages; the script stops with a message naming what is missing)
   hunspell-be    /usr/share/hunspell/be_BY.dic  Belarusian word list (no Belarusian prose
                  is packaged; words are strung into lines in a fixed order)
 
-Usage: scripts/gen-multicode.py [-o data/MultiCode.ini]
-The same inputs always give the same bytes: files are read in sorted order and nothing
+Usage: scripts/gen-multicode.py [-o data/MultiCode.ini] [--groups 1049,1058]
+(about five minutes for all groups). The same inputs always give the same bytes: files are read in sorted order and nothing
 random or order-unstable is used.
 """
 import argparse
-import codecs
 import gzip
 import os
 import re
@@ -40,6 +50,8 @@ SCAN_LEN = 4096
 SCAN_COUNT = 63
 TRAIN_LENGTHS = (24, 48, 100, 250, 1000, 4000)
 SAMPLES_PER_LENGTH = 400
+# Votes of lead beyond which a sample counts as safe.
+MARGIN_CAP = 5
 
 # Fixed rows of every group's table.
 ROW_SYSTEM, ROW_RTF, ROW_UTF7, ROW_UTF8 = 0, 1, 2, 3
@@ -47,18 +59,11 @@ ROW_SYSTEM, ROW_RTF, ROW_UTF7, ROW_UTF8 = 0, 1, 2, 3
 # ---------------------------------------------------------------------------------------
 # Code pages: Python codec for each Windows code page used here.
 
-def _mac_ukrainian():
-    # 10017 is Mac Cyrillic with Ґ and ґ where Mac Cyrillic has ¢ and ∂... (A2, B6).
-    dec = bytes(range(256)).decode('mac-cyrillic')
-    table = list(dec)
-    table[0xA2], table[0xB6] = 'Ґ', 'ґ'
-    return ''.join(table)
-
-_CUSTOM_TABLES = {10017: _mac_ukrainian()}
 CODECS = {
     1250: 'cp1250', 1251: 'cp1251', 1252: 'cp1252', 852: 'cp852', 866: 'cp866', 437: 'cp437',
     850: 'cp850', 10000: 'mac-roman', 10007: 'mac-cyrillic', 10029: 'mac-latin2',
-    20866: 'koi8-r', 21866: 'koi8-u', 28591: 'latin-1', 28592: 'iso8859-2',
+    # Python's mac-cyrillic is Apple's later table, which has Ґ ґ at A2, B6 as 10017 does.
+    10017: 'mac-cyrillic', 20866: 'koi8-r', 21866: 'koi8-u', 28591: 'latin-1', 28592: 'iso8859-2',
     28595: 'iso8859-5', 28605: 'iso8859-15', 65001: 'utf-8', 65000: 'utf-7',
 }
 
@@ -66,15 +71,6 @@ CODECS = {
 def encode(text, cp):
     """Bytes of text in code page cp. A character the code page lacks becomes its plain
     fallback (quotes, dashes, ellipsis), else '?', as a text saved in that code page would."""
-    if cp in _CUSTOM_TABLES:
-        rev = {ch: i for i, ch in enumerate(_CUSTOM_TABLES[cp])}
-        out = bytearray()
-        for ch in text:
-            if ch in rev:
-                out.append(rev[ch])
-            else:
-                out += FALLBACK.get(ch, '?').encode('ascii')
-        return bytes(out)
     name = CODECS[cp]
     out = bytearray()
     for ch in text:
@@ -86,9 +82,6 @@ def encode(text, cp):
 
 
 def decode(data, cp):
-    if cp in _CUSTOM_TABLES:
-        t = _CUSTOM_TABLES[cp]
-        return ''.join(t[b] for b in data)
     try:
         return data.decode(CODECS[cp])
     except (UnicodeDecodeError, LookupError):
@@ -321,44 +314,25 @@ def scan(data, marks):
     return None, counts
 
 
-def framed(text, width=40):
-    """The text in a frame of pseudo-graphics, as DOS programs drew tables and menus."""
-    lines = [ln[:width] for ln in text.split('\n')]
-    top = '\u2554' + '\u2550' * width + '\u2557'
-    mid = ['\u2551' + ln.ljust(width) + '\u2551' for ln in lines]
-    bottom = '\u255a' + '\u2550' * width + '\u255d'
-    return '\n'.join([top] + mid + [bottom])
-
-
-def right_rows(group, data, original, strict_row=None):
+def right_rows(group, data, original):
     """Rows whose code page reads data as the original text. Row 0 (System) is taken to
     hold the group's ANSI code page, as it does on a system of that language."""
-    if strict_row is not None:
-        return frozenset([strict_row])
-    out = set()
-    for r, (cp, kind) in enumerate(group.rows):
-        if kind not in (1, 4, 5) and decode(data, cp) == original:
-            out.add(r)
-    return frozenset(out)
+    return frozenset(r for r, (cp, kind) in enumerate(group.rows)
+                     if kind not in (1, 4, 5) and decode(data, cp) == original)
 
 
 def make_samples(group, texts, marks):
     samples = []
-    classes = [(cp, eol, None, SAMPLES_PER_LENGTH) for cp, eol in group.detect]
-    # DOS texts drawn with pseudo-graphics are meant for the DOS+ row.
-    classes.append((group.oem, CRLF, 8, SAMPLES_PER_LENGTH // 4))
-    for cp, eol, strict, count in classes:
+    for cp, eol in group.detect:
         for length in TRAIN_LENGTHS:
             # Long samples are few: the fixed rules decide most of them.
-            for text in cut_samples(texts, length, count if length <= 250 else count // 4):
-                if strict is not None:
-                    text = framed(text)[:max(length, 60)]
-                text = text.replace('\n', eol)
-                data = encode(text, cp)
+            count = SAMPLES_PER_LENGTH if length <= 250 else SAMPLES_PER_LENGTH // 4
+            for text in cut_samples(texts, length, count):
+                data = encode(text.replace('\n', eol), cp)
                 sm = Sample()
-                sm.right = right_rows(group, data, decode(data, cp), strict)
+                sm.right = right_rows(group, data, decode(data, cp))
                 sm.fixed, sm.counts = scan(data, marks)
-                sm.row = strict if strict is not None else group.row_of(cp)
+                sm.row = group.row_of(cp)
                 samples.append(sm)
     return samples
 
@@ -378,7 +352,7 @@ def judge(scores, voters, right):
             good = max(good, sc)
         else:
             bad = max(bad, sc)
-    return (1 if best in right else 0), max(-3, min(3, good - bad))
+    return (1 if best in right else 0), max(-MARGIN_CAP, min(MARGIN_CAP, good - bad))
 
 
 def optimise(group, samples, voters, mark, seeded):
@@ -482,9 +456,19 @@ def build_group(group):
         for seeded in (True, False):
             assign, total = optimise(group, samples, voters, mark, seeded)
             if best is None or total > best[2]:
-                best = (mark, assign, total, len(samples))
-    mark, assign, total, count = best
-    print(f'{group.name}: UTF-8 mark {mark}, {total}/{count} training samples right',
+                best = (mark, assign, total, len(samples), samples)
+    mark, assign, total, count = best[:4]
+    # DOS+ lists the OEM pseudo-graphics that no trained text contains, so a text drawn
+    # with them is shown in the pseudo-graphics font.
+    seen = set()
+    for sm in best[4]:
+        if sm.counts:
+            seen.update(sm.counts)
+    for b in range(128, 256):
+        ch = decode(bytes([b]), group.oem)
+        if b not in assign and b not in seen and ch and 0x2500 <= ord(ch) <= 0x259F:
+            assign[b] = 8
+    print(f'{group.name}: UTF-8 mark {mark}, {total} of {count} training samples right',
           file=sys.stderr)
     return mark, assign
 

@@ -73,7 +73,8 @@ CodePageInfo makeCodePageInfo(int codePage) {
     for (int b = 0; b < 128; ++b) bytes[b] = char(0x80 + b);
     const QString text = platform::decodeCodePage(bytes, codePage);
     if (text.size() == 128) {
-      for (int b = 0; b < 128; ++b) info.high[b] = text[b].unicode();
+      // An unmapped byte may come back as U+001A: show it as the replacement character.
+      for (int b = 0; b < 128; ++b) info.high[b] = text[b].unicode() < 0x20 ? u'\uFFFD' : text[b].unicode();
     } else {
       info.singleByte = false;  // not one unit per byte after all: decode by runs
     }
@@ -703,7 +704,10 @@ void Reader::flushBytes() {
       runText_ += QChar(u < 0x80 ? char16_t(u) : runPage_->high[u - 0x80]);
     }
   } else {
+    const qsizetype start = runText_.size();
     runText_ += platform::decodeCodePage(runBytes_, runCodePage_);
+    for (qsizetype i = start; i < runText_.size(); ++i)
+      if (runText_[i].unicode() < 0x20 && runText_[i] != u'\t') runText_[i] = QChar(0xFFFD);
   }
   runBytes_.clear();
 }

@@ -2,8 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTextCursor>
+#include <QTextEdit>
 
 #include "document/HSRichEdit.h"
+#include "document/RtfReader.h"
+#include "document/RtfWriter.h"
 #include "document/TextMirror.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePageConverter.h"
@@ -112,6 +116,43 @@ LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::Encodi
   edit.SetText(text);
   r.ok = r.error.isEmpty();
   if (r.interrupted || !r.ok) edit.SetIsLoadAllText(false);
+  return r;
+}
+
+LoadResult LoadRtfFromFile(HSRichEdit& edit, const QString& path, int ansiCodePage) {
+  LoadResult r;
+  QFile file(path);
+  if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    r.error = QFileInfo(path).isDir() ? qt_error_string(EISDIR) : file.errorString();
+    return r;
+  }
+  r.fileSize = file.size();
+  const QByteArray data = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    r.error = file.errorString();
+    return r;
+  }
+  edit.SetText(QString());
+  auto* view = qobject_cast<QTextEdit*>(edit.RichEdithWnd());
+  if (!view) return r;
+  QTextCursor cursor(view->document());
+  const RtfReadResult read = ReadRtf(data, cursor, ansiCodePage);
+  r.ok = read.ok;
+  r.error = read.error;
+  r.damaged = read.truncated;
+  r.lineEnds = LineEnds::CrLf;
+  view->moveCursor(QTextCursor::Start);
+  edit.SetIsLoadAllText(true);
+  return r;
+}
+
+SaveResult SaveRtfToFile(const HSRichEdit& edit, const QString& path, int ansiCodePage) {
+  SaveResult r;
+  auto* view = qobject_cast<QTextEdit*>(edit.RichEdithWnd());
+  if (!view) return r;
+  QString error;
+  r.ok = platform::writeFileAtomically(path, WriteRtf(*view->document(), 0, -1, ansiCodePage), &error);
+  r.error = error;
   return r;
 }
 

@@ -49,6 +49,10 @@ LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::Encodi
                         encodings::DetectionTables& tables, const StreamHooks& hooks,
                         bool userChoseEncoding = false);
 
+// Rich Text Format: the whole file read into the editor (formats kept), or the whole
+// document written; ansiCodePage is the system row's code page.
+LoadResult LoadRtfFromFile(HSRichEdit& edit, const QString& path, int ansiCodePage);
+
 struct SaveResult {
   bool ok = false;
   QString error;              // the system's description of a failed write
@@ -63,5 +67,7 @@ struct SaveResult {
 SaveResult SaveToFile(const HSRichEdit& edit, const QString& path, const encodings::EncodingState& state,
                       LineEnds lineEnds, const StreamHooks& hooks, bool allowLoss = false,
                       int from = 0, int to = -1);
+
+SaveResult SaveRtfToFile(const HSRichEdit& edit, const QString& path, int ansiCodePage);
 
 }  // namespace tvx::document

@@ -91,19 +91,15 @@ bool Form1::LoadText(bool duringStartup) {
   platform::KeyState::instance().setBusy(true);
   document::StreamHooks hooks = StreamHooksForLoad();
   document::LoadResult r;
-  if (enc.currentEncoding == encodings::kRowRtf) {
-    r.error = QStringLiteral("Rich Text Format");
-  } else {
+  if (enc.currentEncoding != encodings::kRowRtf) {
     r = document::LoadFromFile(*TextCmd_, doc_.fullPath, enc, encodings::ProcessDetectionTables(), hooks);
-    if (r.ok && r.reloadNeeded && enc.currentEncoding != encodings::kRowRtf) {
-      // The first block named another code page: read the file again with it.
+    // The first block named another code page: read the file again with it.
+    if (r.ok && r.reloadNeeded && enc.currentEncoding != encodings::kRowRtf)
       r = document::LoadFromFile(*TextCmd_, doc_.fullPath, enc, encodings::ProcessDetectionTables(), hooks,
                                  /*userChoseEncoding=*/true);
-    } else if (r.reloadNeeded) {
-      r.ok = false;
-      r.error = QStringLiteral("Rich Text Format");
-    }
   }
+  if (enc.currentEncoding == encodings::kRowRtf)
+    r = document::LoadRtfFromFile(*TextCmd_, doc_.fullPath, enc.threadAnsiCodePage);
   platform::KeyState::instance().setBusy(false);
   streaming_ = false;
   ClearProgress();
@@ -361,15 +357,12 @@ bool Form1::SaveToPath(const QString& path) {
     }
   }
 
-  if (process_.encoding.currentEncoding == encodings::kRowRtf) {
-    restorePermissions();
-    ShowError(CatalogText(4, 11, {path}) + QStringLiteral("\r\nRich Text Format"));
-    SetLCaption(QString());
-    return false;
-  }
   document::StreamHooks hooks;
   hooks.progress = [this, path](qint64 amount, qint64 total) { ShowProgress(amount, total, CatalogText(9, 8, {path})); };
-  document::SaveResult r = document::SaveToFile(*TextCmd_, path, process_.encoding, doc_.lineEnds, hooks);
+  document::SaveResult r =
+      process_.encoding.currentEncoding == encodings::kRowRtf
+          ? document::SaveRtfToFile(*TextCmd_, path, process_.encoding.threadAnsiCodePage)
+          : document::SaveToFile(*TextCmd_, path, process_.encoding, doc_.lineEnds, hooks);
   if (!r.ok && r.lossy) {
     // The code page cannot hold the text: nothing was written yet.
     const QString name = encodings::EncodingName(process_.encoding, process_.encoding.currentEncoding, false);
@@ -426,12 +419,25 @@ bool Form1::SaveAsCommand() {
       ShowMessage(messages_, CatalogText(10, 7, {path}), platform::MsgIcon::Question, platform::MsgButtons::YesNo) !=
           platform::MsgResult::Yes)
     return false;
+  // A text saved under an ".rtf" name becomes Rich Text Format.
+  const int previousEncoding = process_.encoding.currentEncoding;
+  if (previousEncoding != encodings::kRowRtf && platform::extensionOf(path).compare(u"rtf", Qt::CaseInsensitive) == 0)
+    process_.encoding.currentEncoding = encodings::kRowRtf;
   // Saving to another file always writes, even without changes.
   const int previousState = doc_.state;
   if (!own && doc_.state == 0) doc_.state = 2;
   if (!SaveToPath(path)) {
     doc_.state = previousState;
+    process_.encoding.currentEncoding = previousEncoding;
     return false;
+  }
+  SetTextCode(process_.encoding.currentEncoding);
+  if ((previousEncoding == encodings::kRowRtf) != (process_.encoding.currentEncoding == encodings::kRowRtf)) {
+    // Between RTF and plain text the document is read again from its new file.
+    doc_.state = 0;
+    ResetChange();
+    OpenDocument(path, process_.encoding.currentEncoding);
+    return true;
   }
   doc_.fullPath = QFileInfo(path).absoluteFilePath();
   doc_.folder = platform::folderOf(doc_.fullPath);

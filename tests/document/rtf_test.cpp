@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <iostream>
 #include <random>
 
 #include "document/RtfReader.h"
@@ -126,6 +127,7 @@ TEST(RtfReaderTest, DecodesTextOfEveryKind) {
        QString::fromUtf16(u"яxюэy")},
       {"Shift-JIS pairs, trail bytes as plain characters", R"({\rtf1\ansi\ansicpg932 \'82\'a0\'83@\'95\\x})", 1252,
        QString::fromUtf16(u"あァ表x")},
+      {"a lead byte without its trail", R"({\rtf1\ansi\ansicpg932 a\'81})", 1252, QString::fromUtf16(u"a\uFFFD")},
       {"GBK through a font's charset", R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\fcharset134 SimSun;}}\f0\'c4\'e3\'ba\'c3!})",
        1251, QString::fromUtf16(u"你好!")},
       {"named characters and escapes",

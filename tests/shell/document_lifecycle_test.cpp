@@ -7,6 +7,7 @@
 
 #include "WindowFixture.h"
 #include "document/HSRichEdit.h"
+#include "encodings/EncodingTable.h"
 #include "platform/IcuConvert.h"
 
 using namespace tvx;
@@ -166,6 +167,22 @@ TEST_F(LifecycleTest, NamesWithBlanksCyrillicOrALeadingDashAndFileAddresses) {
   EXPECT_EQ(w->document().webAnchor, QStringLiteral("#part"));
   ASSERT_TRUE(w->OpenDocument(path("work/MY NOTES.TXT"), -1)) << "the spelling on disk is found";
   EXPECT_EQ(w->document().fileName, QStringLiteral("my notes.txt"));
+  EXPECT_TRUE(w->close());
+}
+
+TEST_F(LifecycleTest, SavingUnderAnRtfNameSwitchesToRichTextAndBack) {
+  testsupport::writeAll(path("work/plain.txt"), "Hello\r\nworld");
+  auto w = start({"/edit", path("work/plain.txt")});
+  dialogs_.answerFile(platform::FileDialogResult{path("work/rich.rtf"), 0});
+  ASSERT_TRUE(w->SaveAsCommand());
+  EXPECT_EQ(process_->encoding.currentEncoding, encodings::kRowRtf);
+  EXPECT_TRUE(testsupport::readAll(path("work/rich.rtf")).startsWith("{\\rtf1"));
+  EXPECT_EQ(w->TextCmd()->Text(), QStringLiteral("Hello\r\nworld")) << "read again from the new file";
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("rich.rtf - Tavrinox"));
+  // An .rtf file opened by name is read as Rich Text Format.
+  ASSERT_TRUE(w->OpenDocument(path("work/plain.txt"), -1));
+  ASSERT_TRUE(w->OpenDocument(path("work/rich.rtf"), -1));
+  EXPECT_EQ(w->TextCmd()->Text(), QStringLiteral("Hello\r\nworld"));
   EXPECT_TRUE(w->close());
 }
 

@@ -1,0 +1,280 @@
+#include "document/TextFiles.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/AtomicFile.h"
+#include "platform/CodePageConverter.h"
+
+namespace tvx::document {
+namespace {
+
+const QByteArray kUnicodeMark("\xFF\xFE", 2);
+
+void setError(QString* error, const QString& text) {
+  if (error) *error = text;
+}
+
+// "<description> (<number>)."
+QString readFailure(int err, const QString& description = QString()) {
+  return (description.isEmpty() ? qt_error_string(err) : description) + QStringLiteral(" (") +
+         QString::number(err) + QStringLiteral(").");
+}
+
+QString notRegularText() {
+  return QStringLiteral("Это не обычный файл (папка, устройство, канал или сокет)");
+}
+
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+  int release() {
+    const int f = fd;
+    fd = -1;
+    return f;
+  }
+};
+
+bool writeAll(int fd, const QByteArray& data, int& err) {
+  const char* p = data.constData();
+  qsizetype left = data.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, size_t(std::min<qsizetype>(left, qsizetype(1) << 30)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return false;
+    }
+    if (n == 0) {
+      err = EIO;
+      return false;
+    }
+    p += n;
+    left -= n;
+  }
+  return true;
+}
+
+// Appends: the mark goes in front when the file was missing or empty, the line break when
+// it was not. A failed write cuts the file back to its old length.
+bool appendBytes(const QString& path, const QByteArray& data, const QByteArray& lineBreak,
+                 const QByteArray& markWhenEmpty, QString* error) {
+  const QByteArray name = QFile::encodeName(path);
+  Fd file;
+  // O_NONBLOCK: a pipe without a reader must not hang the program.
+  file.fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (file.fd < 0) {
+    setError(error, qt_error_string(errno));
+    return false;
+  }
+  struct stat st;
+  if (::fstat(file.fd, &st) != 0) {
+    setError(error, qt_error_string(errno));
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    setError(error, notRegularText());
+    return false;
+  }
+  const bool empty = st.st_size == 0;
+  QByteArray out;
+  out.reserve(markWhenEmpty.size() + lineBreak.size() + data.size());
+  if (empty) out += markWhenEmpty;
+  else out += lineBreak;
+  out += data;
+  int err = 0;
+  if (!writeAll(file.fd, out, err) || ::fsync(file.fd) != 0) {
+    if (err == 0) err = errno;
+    if (::ftruncate(file.fd, st.st_size) != 0) {
+      // The old bytes are still there; only the tail may be left over.
+    }
+    setError(error, qt_error_string(err));
+    return false;
+  }
+  if (::close(file.release()) != 0) {
+    setError(error, qt_error_string(errno));
+    return false;
+  }
+  return true;
+}
+
+bool replaceFile(const QString& path, const QByteArray& data, QString* error) {
+  QString why;
+  if (platform::writeFileAtomically(path, data, &why)) return true;
+  // The writer names the file in front of the description; the caller's message names it already.
+  const QString prefix = path + QStringLiteral(": ");
+  if (why.startsWith(prefix)) why.remove(0, prefix.size());
+  else if (const qsizetype colon = why.indexOf(QStringLiteral(": ")); colon >= 0) why.remove(0, colon + 2);
+  setError(error, why);
+  return false;
+}
+
+QByteArray lineBreakBytes(bool crOnly) { return crOnly ? QByteArrayLiteral("\r") : QByteArrayLiteral("\r\n"); }
+
+int winRow(const encodings::EncodingState& state) {
+  const int row = encodings::FindRowByKind(state, encodings::kKindWin);
+  return row >= 0 ? row : encodings::kRowSystem;
+}
+
+}  // namespace
+
+QByteArray ReadFileBytes(const QString& path, QString* error, bool* ok) {
+  if (ok) *ok = false;
+  const QByteArray name = QFile::encodeName(path);
+  Fd file;
+  // O_NONBLOCK: opening a pipe must not wait for a writer; it is refused below anyway.
+  file.fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (file.fd < 0) {
+    setError(error, readFailure(errno));
+    return {};
+  }
+  struct stat st;
+  if (::fstat(file.fd, &st) != 0) {
+    setError(error, readFailure(errno));
+    return {};
+  }
+  if (S_ISDIR(st.st_mode)) {
+    setError(error, readFailure(EISDIR));
+    return {};
+  }
+  if (!S_ISREG(st.st_mode)) {
+    setError(error, readFailure(EINVAL, notRegularText()));
+    return {};
+  }
+  const QString tooBig = QStringLiteral("Файл больше %1 МБ: такие файлы целиком не читаются")
+                             .arg(kMaxWholeFileBytes / (1024 * 1024));
+  if (st.st_size > kMaxWholeFileBytes) {
+    setError(error, readFailure(EFBIG, tooBig));
+    return {};
+  }
+  QByteArray bytes;
+  bytes.resize(qsizetype(st.st_size));
+  qsizetype got = 0;
+  for (;;) {
+    // The file may grow while it is read: read to its end, within the limit.
+    if (got == bytes.size()) {
+      if (bytes.size() > kMaxWholeFileBytes) {
+        setError(error, readFailure(EFBIG, tooBig));
+        return {};
+      }
+      bytes.resize(bytes.size() + 65536);
+    }
+    const ssize_t n = ::read(file.fd, bytes.data() + got, size_t(bytes.size() - got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      setError(error, readFailure(errno));
+      return {};
+    }
+    if (n == 0) break;
+    got += n;
+  }
+  bytes.truncate(got);
+  if (ok) *ok = true;
+  return bytes;
+}
+
+bool DecodeFileText(const QByteArray& bytes, int& encodingRow, const encodings::EncodingState& state,
+                    QString& text, bool* unicode, bool forInsert) {
+  const bool declared = unicode && *unicode;
+  if (unicode) *unicode = false;
+  const bool automatic = encodingRow == encodings::kRowAutomatic;
+  int codePage = 0;
+  if (declared || ((automatic || forInsert) && bytes.startsWith(kUnicodeMark))) {
+    if (!declared) encodingRow = winRow(state);
+    if (unicode) *unicode = true;
+    codePage = 1200;
+  } else {
+    if (automatic) {
+      encodingRow = winRow(state);
+      if (bytes.startsWith("{\\rtf")) encodingRow = encodings::kRowRtf;
+    }
+    // RTF is read as the text of the group's ANSI code page.
+    codePage = encodings::ConversionCodePage(state, encodingRow == encodings::kRowRtf ? winRow(state) : encodingRow);
+    if (codePage == 0) codePage = state.threadAnsiCodePage;
+  }
+  platform::CodePageConverter converter(codePage);
+  if (!converter.isValid()) {
+    text.clear();
+    return false;
+  }
+  text = converter.decode(bytes.constData(), bytes.size(), true);
+  if ((codePage == 1200 || codePage == 65001) && text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  return true;
+}
+
+QString ReadTextFile(const QString& path, int& encodingRow, const encodings::EncodingState& state, bool* unicode,
+                     QString* error, bool forInsert, bool* ok) {
+  bool read = false;
+  const QByteArray bytes = ReadFileBytes(path, error, &read);
+  if (ok) *ok = false;
+  if (!read) {
+    if (unicode) *unicode = false;
+    return {};
+  }
+  QString text;
+  if (!DecodeFileText(bytes, encodingRow, state, text, unicode, forInsert)) {
+    setError(error, readFailure(EINVAL, QStringLiteral("Кодировка текста недоступна")));
+    return {};
+  }
+  if (ok) *ok = true;
+  return text;
+}
+
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, int mode, bool crOnly, QString* error) {
+  QByteArray data = bytes;
+  if (crOnly) data.replace("\r\n", "\r");
+  if (mode == kWriteReplace || mode == kWriteReplaceSelection) return replaceFile(path, data, error);
+  return appendBytes(path, data, mode == kWriteAppendLine ? lineBreakBytes(crOnly) : QByteArray(), QByteArray(),
+                     error);
+}
+
+bool WriteTextFile(const QString& path, QStringView text, int mode, bool crOnly, int codePage, QString* error) {
+  platform::CodePageConverter converter(codePage);
+  if (!converter.isValid()) {
+    setError(error, QStringLiteral("Кодовая страница %1 недоступна").arg(codePage));
+    return false;
+  }
+  QString source = text.toString();
+  if (crOnly) source.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+  const QByteArray data = converter.encode(source, true);
+  converter.reset();
+  const QByteArray lineBreak = converter.encode(crOnly ? QStringLiteral("\r") : QStringLiteral("\r\n"), true);
+  const QByteArray mark = codePage == 1200 ? kUnicodeMark : QByteArray();
+  if (mode == kWriteReplace || mode == kWriteReplaceSelection) return replaceFile(path, mark + data, error);
+  return appendBytes(path, data, mode == kWriteAppendLine ? lineBreak : QByteArray(), mark, error);
+}
+
+char32_t FirstCharacterLost(QStringView text, int codePage) {
+  platform::CodePageConverter converter(codePage);
+  if (!converter.isValid()) return text.isEmpty() ? 0 : text.toUcs4().value(0);
+  converter.encode(text, true);
+  return converter.firstLostCharacter();
+}
+
+QString SizeText(qint64 bytes) {
+  QLocale locale;
+  const QString exact = locale.toString(bytes);
+  if (bytes < 1024) return exact + QStringLiteral(" bytes");
+  locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+  const qint64 k = bytes / 1024;
+  const double kb = double(bytes) / 1024.0;
+  const double mb = double(bytes) / 1048576.0;
+  QString value;
+  if (k < 10) value = locale.toString(kb, 'f', 2) + QStringLiteral("KB");
+  else if (k < 100) value = locale.toString(kb, 'f', 1) + QStringLiteral("KB");
+  else if (k < 1000) value = locale.toString(kb, 'f', 0) + QStringLiteral("KB");
+  else if (k < 10000) value = locale.toString(mb, 'f', 2) + QStringLiteral("MB");
+  else if (k < 100000) value = locale.toString(mb, 'f', 1) + QStringLiteral("MB");
+  else if (k < 1000000) value = locale.toString(mb, 'f', 0) + QStringLiteral("MB");
+  else value = locale.toString(mb / 1024.0, 'f', 2) + QStringLiteral("GB");
+  return value + QStringLiteral(" (") + exact + QStringLiteral(" bytes)");
+}
+
+}  // namespace tvx::document
