@@ -14,10 +14,10 @@ constexpr qint64 kMaxWholeFileBytes = qint64(256) * 1024 * 1024;
 
 // Write modes of the whole-file writer.
 enum WriteMode {
-  kWriteReplace = 0,         // the file is replaced (atomically: the old one stays until the new one is complete)
+  kWriteReplace = 0,           // replaced atomically: the old file stays until the new one is complete
   kWriteReplaceSelection = 1,  // the same, used when saving a selection
-  kWriteAppend = 2,          // the bytes go at the end of the file (made when missing)
-  kWriteAppendLine = 3,      // the same, after a line break unless the file is empty
+  kWriteAppend = 2,            // the bytes go at the end of the file (made when missing)
+  kWriteAppendLine = 3,        // the same, after a line break unless the file is empty
 };
 
 // All bytes of a regular file. Folders, devices, pipes and files over kMaxWholeFileBytes

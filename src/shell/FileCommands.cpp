@@ -10,7 +10,6 @@
 #include <QTextEdit>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,12 +43,6 @@ QString groupedNumber(qint64 n) {
   QString digits = QString::number(n < 0 ? -n : n);
   for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, u' ');
   return n < 0 ? QStringLiteral("-") + digits : digits;
-}
-
-// The WIN row's code page: the ANSI code page of RTF read and written here.
-int ansiCodePage(const encodings::EncodingState& enc) {
-  const int cp = encodings::ConversionCodePage(enc, encodings::FindRowByKind(enc, encodings::kKindWin));
-  return cp > 0 ? cp : enc.threadAnsiCodePage;
 }
 
 QString characterText(char32_t c) { return QString::fromUcs4(&c, 1); }
@@ -170,7 +163,7 @@ bool Form1::PasteFromFile(const QString& path) {
   TextCmd_->BeginUndoGroup();
   if (rtf && view) {
     QTextCursor cursor = view->textCursor();
-    document::ReadRtf(bytes, cursor, ansiCodePage(enc));
+    document::ReadRtf(bytes, cursor, enc.threadAnsiCodePage);
     const int after = cursor.position();
     TextCmd_->SetSelection(start, after);
     if (enc.currentEncoding != encodings::kRowRtf) {
@@ -302,7 +295,7 @@ void Form1::SaveSelectionCommand(int mode) {
   bool ok = false;
   if (asRtf) {
     QTextEdit* view = editorView(*TextCmd_);
-    const QByteArray rtf = view ? document::WriteRtf(*view->document(), start, end, ansiCodePage(enc)) : QByteArray();
+    const QByteArray rtf = view ? document::WriteRtf(*view->document(), start, end, enc.threadAnsiCodePage) : QByteArray();
     ok = document::WriteFileBytes(path, rtf, mode, false, &error);
   } else {
     ok = document::WriteTextFile(path, text, mode, crOnly, codePage, &error);

@@ -142,6 +142,9 @@ void Form1::SetEditMode(bool edit) {
     item->setChecked(edit);
   }
   TextCmd_->SetReadOnly(!edit);
+  for (const char* name : {"mnu_Orfo", "mnu_Gram", "mnu_ReplFind", "mnu_ConvCode", "mnu_Str", "mnu_EdS(0)",
+                           "mnu_MultiRepl", "mnu_PasteAuto(0)", "mnu_PasteAuto(1)"})
+    if (QAction* item = menuItem(QString::fromLatin1(name))) item->setEnabled(edit);
   if (process_.startupDone) {
     RefreshCaption();
     RefreshEditStates(TextCmd_->CanCopy(), TextCmd_->CanPaste(), TextCmd_->ReadOnly());

@@ -110,7 +110,7 @@ TEST_F(StartupTest, ModesFromTheCommandLineAndTheSettings) {
 
 TEST_F(StartupTest, BadSettingsFilesStartWithDefaults) {
   QByteArray garbage(1 << 20, '\0');
-  for (int i = 0; i < garbage.size(); ++i) garbage[i] = char((i * 7919) >> 3);
+  for (int i = 0; i < garbage.size(); ++i) garbage[i] = char((unsigned(i) * 7919u) >> 3);
   const QByteArray longLine = "[Setup]\r\nIsSaveBak=" + QByteArray(100000, '1') + "\r\n";
   QByteArray big = "[Setup]\r\n";
   while (big.size() < 50 * 1024 * 1024) big += "Key" + QByteArray::number(big.size()) + "=value value value\r\n";
