@@ -49,7 +49,7 @@ struct FileDialogRequest {
 struct FileDialogResult {
   QString path;
   int filterIndex = 0;
-  int encodingIndex = 0;
+  int encodingIndex = -1;  // -1: the entry the request started with
   bool previewOn = false;
 };
 

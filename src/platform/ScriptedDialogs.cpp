@@ -37,6 +37,7 @@ std::optional<FileDialogResult> ScriptedDialogs::fileDialog(const FileDialogRequ
   std::optional<FileDialogResult> result;
   if (auto answer = take<FileAnswer>()) {
     result = answer->file;
+    if (result && result->encodingIndex < 0) result->encodingIndex = r.encodingIndex;
     box.answered = true;
   }
   shown_.push_back(box);

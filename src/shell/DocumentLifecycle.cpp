@@ -406,7 +406,12 @@ bool Form1::SaveAsCommand() {
   request.fileName = doc_.fileName;
   request.filter = QStringLiteral("Все файлы|*.*");
   request.defaultSuffix = doc_.extension;
+  request.encodings = EncodingBoxEntries(false);
+  request.encodingIndex = std::max(0, process_.encoding.currentEncoding);
+  request.encodingEnabled = doc_.textLoaded == 1;
+  dialogValues_.mode = 2;
   const auto chosen = messages_.dialogs->fileDialog(request);
+  dialogValues_.mode = 0;
   if (!chosen || chosen->path.isEmpty()) return false;
   QString path = chosen->path;
   if (platform::isBareName(path)) path = QDir::currentPath() + u'/' + path;
@@ -419,8 +424,13 @@ bool Form1::SaveAsCommand() {
       ShowMessage(messages_, CatalogText(10, 7, {path}), platform::MsgIcon::Question, platform::MsgButtons::YesNo) !=
           platform::MsgResult::Yes)
     return false;
-  // A text saved under an ".rtf" name becomes Rich Text Format.
+  // A text saved under an ".rtf" name becomes Rich Text Format; otherwise the encoding
+  // chosen in the dialog applies.
   const int previousEncoding = process_.encoding.currentEncoding;
+  const int chosenRow = chosen->encodingIndex;
+  if (!request.encodings.isEmpty() && chosenRow >= 0 && chosenRow != encodings::kRowSeparator &&
+      chosenRow < int(process_.encoding.table.size()))
+    process_.encoding.currentEncoding = chosenRow;
   if (previousEncoding != encodings::kRowRtf && platform::extensionOf(path).compare(u"rtf", Qt::CaseInsensitive) == 0)
     process_.encoding.currentEncoding = encodings::kRowRtf;
   // Saving to another file always writes, even without changes.

@@ -1,0 +1,296 @@
+// Files in and out of the editor with a 100 MB text.
+//
+// Open100MB: a 100 MB Windows-1251 file opened with automatic detection until the first
+// screen is painted — ours (the program's loading: detection on the first block, streaming
+// conversion, the editor) against a reference that reads the file, converts it with ICU
+// and calls setPlainText on the same Qt view class. Each iteration runs in a child process
+// with its own QApplication, so time and peak memory (VmHWM) belong to that one load.
+// Save100MB: the loaded document saved as UTF-8 and as cp866 — ours (SaveToFile: streaming
+// conversion, temporary file, fsync, rename) against ICU conversion of the same text plus a
+// plain write. RtfOpen1MB: a 1 MB Rich Text Format file read into the editor.
+// Run in Release:  build/bench/bench_files --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <memory>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "document/HSRichEdit.h"
+#include "document/TextStreaming.h"
+#include "encodings/Detection.h"
+#include "encodings/EncodingTable.h"
+#include "platform/IcuConvert.h"
+
+namespace {
+
+using tvx::document::HSRichEdit;
+
+constexpr qsizetype kTextSize = 100'000'000;
+
+QString MakeText(qsizetype size) {
+  static const char16_t* const kWords[] = {
+      u"текст", u"строка", u"редактор", u"файл", u"поиск", u"замена", u"кодировка", u"окно",
+      u"программа", u"документ", u"абзац", u"Москва", u"сохранить", u"открыть", u"и", u"в",
+      u"на", u"не", u"что", u"это", u"the", u"editor", u"holds", u"text", u"and", u"lines",
+      u"«цитата»", u"2024", u"(см.", u"п.", u"3)", u"data,", u"end."};
+  constexpr int kWordCount = int(sizeof(kWords) / sizeof(kWords[0]));
+  std::mt19937 rng(20261212);
+  QString text;
+  text.reserve(size + 256);
+  while (text.size() < size) {
+    const qsizetype lineStart = text.size();
+    const int length = 40 + int(rng() % 81);
+    while (text.size() - lineStart < length) {
+      if (text.size() > lineStart) text += u' ';
+      text += QStringView(kWords[rng() % kWordCount]);
+    }
+    text += QLatin1String("\r\n");
+  }
+  text.truncate(size);
+  return text;
+}
+
+QTemporaryDir& Folder() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+QString BigFile() {
+  static const QString path = [] {
+    const QString p = Folder().filePath(QStringLiteral("big-1251.txt"));
+    QFile f(p);
+    f.open(QIODevice::WriteOnly);
+    f.write(tvx::platform::encodeCodePage(MakeText(kTextSize), 1251));
+    return p;
+  }();
+  return path;
+}
+
+tvx::encodings::EncodingState RussianState() {
+  tvx::encodings::EncodingState state;
+  state.threadLcid = 1049;
+  state.threadAnsiCodePage = 1251;
+  state.multiCodePath = QStringLiteral(TAVRINOX_SOURCE_DATA_DIR "/MultiCode.ini");
+  tvx::encodings::InitEncodingTable(state, QString());
+  tvx::encodings::LoadLanguageGroup(state, 0);
+  return state;
+}
+
+double StatusMb(const char* field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(field)) return line.mid(int(strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  return 0;
+}
+
+class PaintWatcher : public QObject {
+ public:
+  bool painted = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted = true;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+struct ChildResult {
+  double seconds = 0;
+  double peakMb = 0;
+  int ok = 0;
+};
+
+[[noreturn]] void ChildOpen(bool ours, int out) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "bench_files";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  std::unique_ptr<QWidget> widget;
+  QAbstractScrollArea* view = nullptr;
+  HSRichEdit* edit = nullptr;
+  QTextEdit* reference = nullptr;
+  if (ours) {
+    edit = new HSRichEdit;
+    widget.reset(edit);
+    view = qobject_cast<QAbstractScrollArea*>(edit->RichEdithWnd());
+  } else {
+    reference = new QTextEdit;
+    reference->setLineWrapMode(QTextEdit::NoWrap);
+    widget.reset(reference);
+    view = reference;
+  }
+  widget->resize(1000, 700);
+  widget->show();
+  for (int i = 0; i < 20; ++i) app.processEvents();
+  PaintWatcher watcher;
+  view->viewport()->installEventFilter(&watcher);
+  tvx::encodings::EncodingState state = RussianState();
+  tvx::encodings::DetectionTables tables;
+
+  QElapsedTimer timer;
+  timer.start();
+  watcher.painted = false;
+  bool ok = true;
+  if (ours) {
+    state.currentEncoding = tvx::encodings::kRowAutomatic;
+    tvx::document::StreamHooks hooks;
+    hooks.escapePressed = [&app] {
+      app.processEvents();  // as the window does between blocks
+      return false;
+    };
+    tvx::document::LoadResult r = tvx::document::LoadFromFile(*edit, BigFile(), state, tables, hooks);
+    if (r.ok && r.reloadNeeded) r = tvx::document::LoadFromFile(*edit, BigFile(), state, tables, hooks, true);
+    ok = r.ok && state.table[size_t(state.currentEncoding)].codePage == 1251;
+  } else {
+    QFile f(BigFile());
+    f.open(QIODevice::ReadOnly);
+    QString text = tvx::platform::decodeCodePage(f.readAll(), 1251);
+    reference->setPlainText(text);
+  }
+  while (!watcher.painted && timer.elapsed() < 300000) app.processEvents(QEventLoop::AllEvents, 20);
+  ChildResult result;
+  result.seconds = double(timer.nsecsElapsed()) / 1e9;
+  result.peakMb = StatusMb("VmHWM:");
+  result.ok = watcher.painted && ok ? 1 : 0;
+  if (write(out, &result, sizeof result) != sizeof result) _exit(2);
+  _exit(0);
+}
+
+ChildResult RunChild(bool ours) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    ChildOpen(ours, fds[1]);
+  }
+  close(fds[1]);
+  ChildResult result;
+  if (read(fds[0], &result, sizeof result) != sizeof result) result = {};
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return result;
+}
+
+std::unique_ptr<QApplication> g_app;
+
+void BM_Open100MB(benchmark::State& state, bool ours) {
+  if (g_app) {
+    state.SkipWithError("runs before the in-process benchmarks only");
+    return;
+  }
+  BigFile();
+  double peak = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    const ChildResult r = RunChild(ours);
+    if (!r.ok) {
+      state.SkipWithError("the child failed to load or paint");
+      return;
+    }
+    state.SetIterationTime(r.seconds);
+    peak += r.peakMb;
+    ++runs;
+  }
+  state.counters["peak_MB"] = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
+}
+
+void EnsureApp() {
+  if (g_app) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "bench_files";
+  static char* argv[] = {name, nullptr};
+  g_app = std::make_unique<QApplication>(argc, argv);
+}
+
+HSRichEdit& LoadedEditor() {
+  static HSRichEdit* edit = [] {
+    EnsureApp();
+    auto* e = new HSRichEdit;
+    QFile f(BigFile());
+    f.open(QIODevice::ReadOnly);
+    e->SetText(tvx::platform::decodeCodePage(f.readAll(), 1251));
+    return e;
+  }();
+  return *edit;
+}
+
+void BM_Save100MB(benchmark::State& state, bool ours) {
+  HSRichEdit& edit = LoadedEditor();
+  tvx::encodings::EncodingState enc = RussianState();
+  const int dosRow = tvx::encodings::FindRowByKind(enc, tvx::encodings::kKindDos);
+  const QString utf8 = Folder().filePath(QStringLiteral("out-utf8.txt"));
+  const QString dos = Folder().filePath(QStringLiteral("out-866.txt"));
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    if (ours) {
+      tvx::document::StreamHooks hooks;
+      enc.currentEncoding = tvx::encodings::kRowUtf8;
+      const bool a = tvx::document::SaveToFile(edit, utf8, enc, tvx::document::LineEnds::CrLf, hooks).ok;
+      enc.currentEncoding = dosRow;
+      // The text has characters cp866 lacks («»): allowed, as after the user's Yes.
+      const bool b = tvx::document::SaveToFile(edit, dos, enc, tvx::document::LineEnds::CrLf, hooks, true).ok;
+      if (!a || !b) state.SkipWithError("save failed");
+    } else {
+      // The same text (the editor's, with CR LF), converted by ICU and written.
+      const QString text = edit.Text();
+      for (const auto& [path, cp] : {std::pair{utf8, 65001}, std::pair{dos, 866}}) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(tvx::platform::encodeCodePage(text, cp));
+        f.flush();
+        fsync(f.handle());
+      }
+    }
+    state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+  }
+}
+
+void BM_RtfOpen1MB(benchmark::State& state) {
+  EnsureApp();
+  const QString path = Folder().filePath(QStringLiteral("one-mb.rtf"));
+  if (!QFile::exists(path)) {
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Arial;}}"
+                     "{\\colortbl;\\red200\\green0\\blue0;}\\f0\\fs24 ";
+    const QByteArray word = tvx::platform::encodeCodePage(QStringLiteral("редактор "), 1251);
+    QByteArray escaped;
+    for (char c : word) escaped += QByteArray("\\'") + QByteArray::number(uchar(c), 16);
+    int i = 0;
+    while (rtf.size() < (1 << 20)) {
+      rtf += (i % 5 == 0) ? "{\\b " + escaped + "}" : (i % 7 == 0 ? "{\\cf1 " + escaped + "}" : escaped);
+      if (++i % 40 == 0) rtf += "\\par\n";
+    }
+    rtf += "}";
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(rtf);
+  }
+  HSRichEdit edit;
+  for (auto _ : state) {
+    const tvx::document::LoadResult r = tvx::document::LoadRtfFromFile(edit, path, 1251);
+    if (!r.ok) state.SkipWithError("RTF read failed");
+  }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_Open100MB, ours, true)->Name("Open100MB/ours")->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Open100MB, reference, false)->Name("Open100MB/reference")->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Save100MB, ours, true)->Name("Save100MB/ours")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Save100MB, reference, false)->Name("Save100MB/reference")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfOpen1MB)->Name("RtfOpen1MB/ours")->Iterations(3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
