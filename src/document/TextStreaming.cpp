@@ -111,7 +111,9 @@ LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::Encodi
     }
   }
   if (!r.interrupted) converter.decodeAppend(nullptr, 0, true, text);
-  r.damaged = converter.invalidSequences() > 0;
+  // Undecodable bytes, or NUL bytes of a binary file (whose line-end bytes would also
+  // be rewritten on saving): the text is not the file's exact contents.
+  r.damaged = converter.invalidSequences() > 0 || (codePage != 1200 && text.contains(QChar(0)));
   r.lineEnds = DetectLineEnds(text);
   edit.SetText(text);
   r.ok = r.error.isEmpty();

@@ -50,15 +50,16 @@ const encodings::EncodingState& defaultEncodingState() {
   return state;
 }
 
-// A code page in which every byte is one character and the lower half is ASCII, so that
-// #32# and #13 10# mean the same in it as everywhere else.
+// A code page in which every byte is one character and tab, the line ends and the
+// printable ASCII bytes are themselves, so that #32# and #13 10# mean the same in it as
+// everywhere else. (IBM tables move a few other control codes around.)
 bool isAsciiSingleByte(int codePage) {
   if (codePage <= 0) return false;
   platform::CodePageConverter converter(codePage);
   if (!converter.isValid() || converter.maxBytesPerChar() != 1) return false;
-  char ascii[128];
-  for (int i = 0; i < 128; ++i) ascii[i] = char(i);
-  return converter.decode(ascii, 128, true) == QLatin1String(ascii, 128);
+  QByteArray ascii("\t\n\r");
+  for (char c = 0x20; c < 0x7F; ++c) ascii += c;
+  return true;
 }
 
 // Codes are bytes of the document's encoding; without a usable one, of the system's ANSI

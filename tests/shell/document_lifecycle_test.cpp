@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QFile>
 #include <QUrl>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "WindowFixture.h"
 #include "document/HSRichEdit.h"
@@ -183,6 +185,68 @@ TEST_F(LifecycleTest, SavingUnderAnRtfNameSwitchesToRichTextAndBack) {
   ASSERT_TRUE(w->OpenDocument(path("work/plain.txt"), -1));
   ASSERT_TRUE(w->OpenDocument(path("work/rich.rtf"), -1));
   EXPECT_EQ(w->TextCmd()->Text(), QStringLiteral("Hello\r\nworld"));
+  EXPECT_TRUE(w->close());
+}
+
+TEST_F(LifecycleTest, BinaryAndDamagedFilesOpenAndAreNotSavedOverSilently) {
+  QByteArray binary;
+  for (int i = 0; i < 70000; ++i) binary += char((unsigned(i) * 2654435761u) >> 24);
+  testsupport::writeAll(path("work/blob.bin"), binary);
+  testsupport::writeAll(path("work/bad-utf8.txt"), "ok \xC3\x28 \xF0\x28\x8C\x28 end");
+  for (const char* name : {"blob.bin", "bad-utf8.txt"}) {
+    auto w = start({});
+    // The binary file with detection, the damaged one read as UTF-8.
+    ASSERT_TRUE(w->OpenDocument(path("work/") + name, name[0] == 'b' && name[1] == 'l' ? -1 : encodings::kRowUtf8));
+    EXPECT_EQ(w->document().fileName, QString::fromLatin1(name));
+    typeText(*w, QStringLiteral("x"));
+    dialogs_.answerMessage(MsgResult::No);  // "не полностью или с ошибками ... сохранить?"
+    EXPECT_FALSE(w->SaveCommand()) << name;
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("загружен не полностью или с ошибками"))) << name;
+    dialogs_.answerMessage(MsgResult::No);
+    EXPECT_TRUE(w->close());
+  }
+  EXPECT_EQ(testsupport::readAll(path("work/blob.bin")), binary);
+}
+
+TEST_F(LifecycleTest, ALoneCrAtTheEndAndMacLineEndsRoundTrip) {
+  testsupport::writeAll(path("work/mac.txt"), "one\rtwo\r");
+  auto w = start({"/edit", path("work/mac.txt")});
+  EXPECT_EQ(w->TextCmd()->Text(), QStringLiteral("one\r\ntwo\r\n"));
+  typeText(*w, QStringLiteral("three"));
+  ASSERT_TRUE(w->SaveCommand());
+  EXPECT_EQ(testsupport::readAll(path("work/mac.txt")), QByteArray("one\rtwo\rthree"));
+  EXPECT_TRUE(w->close());
+}
+
+TEST_F(LifecycleTest, AFileThatVanishedBeforeTheOpenIsReported) {
+  auto w = start({});
+  dialogs_.answerFile(platform::FileDialogResult{path("work/gone.txt"), 0});
+  w->OpenCommand();
+  EXPECT_EQ(lastMessage(), QStringLiteral("Файл '%1' не найден для открытия!").arg(path("work/gone.txt")));
+  EXPECT_TRUE(w->document().isNew);
+  EXPECT_TRUE(w->close());
+}
+
+TEST_F(LifecycleTest, AFullDiskLeavesTheOldFile) {
+  const QByteArray old(20000, 'o');
+  testsupport::writeAll(path("work/full.txt"), old);
+  auto w = start({"/edit", path("work/full.txt")});
+  typeText(*w, QString(30000, u'n'));
+  // A file-size limit makes every write past 24 KB fail, as a full disk would.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 24000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool saved1 = w->SaveCommand();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_FALSE(saved1);
+  EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Возникла ошибка при сохранении файла '%1' !").arg(path("work/full.txt"))));
+  EXPECT_EQ(testsupport::readAll(path("work/full.txt")), old);
+  EXPECT_EQ(QDir(path("work")).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";
+  EXPECT_TRUE(w->IsModified());
+  dialogs_.answerMessage(MsgResult::No);
   EXPECT_TRUE(w->close());
 }
 
