@@ -59,7 +59,7 @@ bool isAsciiSingleByte(int codePage) {
   if (!converter.isValid() || converter.maxBytesPerChar() != 1) return false;
   QByteArray ascii("\t\n\r");
   for (char c = 0x20; c < 0x7F; ++c) ascii += c;
-  return true;
+  return converter.decode(ascii.constData(), ascii.size(), true) == QLatin1String(ascii);
 }
 
 // Codes are bytes of the document's encoding; without a usable one, of the system's ANSI
