@@ -181,3 +181,21 @@ TEST(LineEnds, FirstLineEndDecides) {
 }
 
 }  // namespace
+
+#include "document/StringBuilder.h"
+
+namespace {
+
+TEST(StringBuilder, AppendsInOrderAndCountsCodeUnits) {
+  tvx::document::cStringBuilder b;
+  EXPECT_EQ(b.Length(), 0);
+  EXPECT_TRUE(b.ToString().isEmpty());
+  b.Append(u"");
+  EXPECT_EQ(b.Length(), 0);
+  b.Append(u"абв");
+  b.Append(u"😀x");  // a surrogate pair counts as two units
+  EXPECT_EQ(b.ToString(), QStringLiteral("абв😀x"));
+  EXPECT_EQ(b.Length(), 6);
+}
+
+}  // namespace
