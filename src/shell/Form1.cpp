@@ -58,6 +58,11 @@ void Form1::BuildMenus() {
   on("mnu_SaveAs", [this] { SaveAsCommand(); });
   on("mnu_Edit", [this] { EditModeToggle(); });
   on("mnu_SelectAll", [this] { SelectAllCommand(); });
+  on("mnu_FindRepl", [this] { OpenSearchBar(false); });
+  on("mnu_ReplFind", [this] { OpenSearchBar(true); });
+  for (int i = 0; i < 4; ++i)
+    if (QAction* a = menus_.action(QStringLiteral("mnu_Finding(%1)").arg(i)))
+      connect(a, &QAction::triggered, this, [this, i] { FindingCommand(i); });
   on("mnu_AutoScanedCode", [this] { AutoDetectCommand(); });
   on("mnu_EdS(0)", [this] { InsertFromFileCommand(); });
   on("mnu_EdS(1)", [this] { SaveSelectionCommand(1); });

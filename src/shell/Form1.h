@@ -27,6 +27,9 @@ class QToolButton;
 namespace tvx::document {
 class HSRichEdit;
 }
+namespace tvx::search {
+class SearchBar;
+}
 
 namespace tvx::shell {
 
@@ -97,6 +100,19 @@ class Form1 : public QMainWindow {
   bool PasteFromFile(const QString& path);
   void PropertiesCommand();
   bool RenameDocument(const QString& newPath);
+
+  // ---- The search bar ----
+  search::SearchBar* searchBar() const { return searchBar_; }
+  // Shows or hides the find/replace toolbar (the fields take their stored texts the
+  // first time; a selection within one line becomes the search text).
+  void ShowSearchBar(bool show);
+  // "Найти ..." (Ctrl+F) and "Заменить ..." (Ctrl+H).
+  void OpenSearchBar(bool replaceMode);
+  void OnSearchOptionClicked(int index);
+  // A run from the bar: its buttons, or Enter in a field.
+  void RunSearchFromBar(bool replace, Qt::KeyboardModifiers modifiers);
+  void FindingCommand(int index);  // mnu_Finding(0..3)
+  int iFocusCur() const { return iFocusCur_; }
 
   // ---- Encodings ----
   // Language groups, "TextLoc" and "TextCode" from the settings.
@@ -199,7 +215,13 @@ class Form1 : public QMainWindow {
   QProgressBar* progress_ = nullptr;
   QTimer* progressRedraw_ = nullptr;
   QToolButton* statusFields_[5] = {};
-  int iFocusCur_ = 0;
+  int iFocusCur_ = 0;  // 1 while the search bar or its panel has the logical focus
+  search::SearchBar* searchBar_ = nullptr;
+  bool searchBarShownOnce_ = false;
+  int findSetupRead_ = 0;
+  QString findStrRead_, replStrRead_;
+  void LoadSearchSettings();
+  void WriteSearchSettings(QStringList* failures);
   QList<QAction*> encodingItems_;  // made at run time, beside the menus' element 0
   QList<QAction*> groupItems2_;
   encodings::RtfExtensionMemory rtfMemory_;

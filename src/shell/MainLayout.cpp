@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "document/HSRichEdit.h"
+#include "search/SearchBar.h"
 #include "shell/Catalogs.h"
 #include "shell/Form1.h"
 #include "shell/Icons.h"
@@ -68,6 +69,27 @@ void Form1::BuildLayout() {
   });
   connect(TextCmd_, &document::HSRichEdit::DropFile, this, [this](const QStringList& paths) { DropFiles(paths); });
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, refreshEdit);
+
+  searchBar_ = new search::SearchBar(this);
+  searchBar_->hide();
+  connect(searchBar_, &search::SearchBar::optionClicked, this, [this](int i) { OnSearchOptionClicked(i); });
+  connect(searchBar_, &search::SearchBar::runRequested, this,
+          [this](bool replace, Qt::KeyboardModifiers m, bool) { RunSearchFromBar(replace, m); });
+  connect(searchBar_, &search::SearchBar::fieldFocused, this, [this](int) {
+    iFocusCur_ = 1;
+    searchBar_->hidePanel();
+  });
+  connect(searchBar_, &search::SearchBar::closeRequested, this, [this] {
+    if (EscapeConsumed()) {
+      EscapeConsumed() = false;
+      return;
+    }
+    ShowSearchBar(false);
+  });
+  connect(TextCmd_, &document::HSRichEdit::GotMyFocus, this, [this] {
+    iFocusCur_ = 0;
+    searchBar_->hidePanel();
+  });
 
   progressRedraw_ = new QTimer(this);
   progressRedraw_->setSingleShot(true);
@@ -237,7 +259,9 @@ void Form1::TearDownToolbars() {
   for (QToolBar*& bar : bars_) {
     if (!bar) continue;
     removeToolBar(bar);
-    delete bar;
+    // The search bar keeps its fields and histories for the life of the window.
+    if (bar == searchBar_) bar->hide();
+    else delete bar;
     bar = nullptr;
   }
   for (QToolButton*& f : statusFields_) f = nullptr;
@@ -255,7 +279,8 @@ void Form1::BuildToolbars() {
     QToolBar* bar = nullptr;
     if (band.index == kStandardBar) bar = BuildStandardBar(false);
     else if (band.index == kWebBar) bar = BuildStandardBar(true);
-    if (!bar) continue;  // the search bar builds itself
+    else if (band.index == kSearchBar) bar = searchBar_;
+    if (!bar) continue;
     if (band.newRow && !first) addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, bar);
     bar->setVisible(band.visible);
@@ -311,6 +336,10 @@ void Form1::ToggleToolbar(int index) {
   QToolBar* bar = bars_[index];
   if (!bar) {
     RefreshToolbarMenu();
+    return;
+  }
+  if (index == kSearchBar) {
+    ShowSearchBar(bar->isHidden());
     return;
   }
   setUpdatesEnabled(false);

@@ -113,6 +113,7 @@ void Form1::RunStartup() {
   setup_.isSaveBak = ReadSetupFlag(files, QStringLiteral("IsSaveBak"));
   setup_.isWinStClose = ReadSetupFlag(files, QStringLiteral("IsWinStClose"));
 
+  LoadSearchSettings();
   // The toolbar arrangement of the (possibly new) settings file, for this document.
   if (kindApplied_) TearDownToolbars();
   kindApplied_ = false;
@@ -188,6 +189,7 @@ bool Form1::CloseSequence() {
 
   QStringList failures;
   WriteSessionSettings(&failures);
+  WriteSearchSettings(&failures);
   if (isVisible()) StoreToolbarArrangement();
   // A window that stays open (its save failed) keeps its toolbars.
   if (!cancelled) TearDownToolbars();

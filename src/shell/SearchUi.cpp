@@ -1,0 +1,105 @@
+// The find/replace toolbar in the main window: showing it, its options, its stored
+// settings, and the runs it starts.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+
+#include "document/HSRichEdit.h"
+#include "search/SearchBar.h"
+#include "shell/Catalogs.h"
+#include "shell/Form1.h"
+#include "shell/IniValues.h"
+
+namespace tvx::shell {
+
+void Form1::LoadSearchSettings() {
+  findSetupRead_ = std::max(0, ReadSetupNumber(process_.settings, QStringLiteral("FindSetup")));
+  findStrRead_ = ReadSetupRaw(process_.settings, QStringLiteral("FindStr"));
+  replStrRead_ = ReadSetupRaw(process_.settings, QStringLiteral("ReplStr"));
+  search::OptionValues options = searchBar_->optionValues();
+  search::ApplyFindSetupBits(findSetupRead_, options);
+  // "Замена" comes back only in edit mode; "Фрагмент" starts off.
+  if (!doc_.editMode) options[search::kOptReplace] = false;
+  options[search::kOptFragment] = false;
+  for (int i = 0; i < 9; ++i) searchBar_->setOption(i, options[size_t(i)]);
+  searchBar_->setReplaceMode(options[search::kOptReplace]);
+  searchBarShownOnce_ = false;
+}
+
+void Form1::WriteSearchSettings(QStringList* failures) {
+  const auto write = [&](const QString& key, const QString& value) {
+    QString error;
+    if (!WriteSetupValue(process_.settings, key, value, &error))
+      failures->append(CatalogText(14, 10, {SetupFileFor(process_.settings, key)}) + QStringLiteral("\r\n") + error);
+  };
+  const int bits = search::FindSetupBits(searchBar_->optionValues());
+  if (bits != findSetupRead_) write(QStringLiteral("FindSetup"), QString::number(bits));
+  // The fields hold their stored texts only once the bar has been shown.
+  if (!searchBarShownOnce_) return;
+  if (searchBar_->searchText() != findStrRead_) write(QStringLiteral("FindStr"), searchBar_->searchText());
+  if (searchBar_->replaceText() != replStrRead_) write(QStringLiteral("ReplStr"), searchBar_->replaceText());
+}
+
+void Form1::ShowSearchBar(bool show) {
+  if (kind_ != DocKind::Text || !bars_[kSearchBar]) return;
+  if (show) {
+    if (!searchBarShownOnce_) {
+      searchBarShownOnce_ = true;
+      searchBar_->setSearchText(findStrRead_);
+      searchBar_->setReplaceText(replStrRead_);
+    }
+    if (process_.startupDone) {
+      int start = 0, end = 0;
+      TextCmd_->GetSelection(start, end);
+      const bool oneLine = TextCmd_->LineIndex(start) == TextCmd_->LineIndex(end);
+      if (start != end && oneLine) searchBar_->setSearchText(TextCmd_->TextInRange(start, end));
+      searchBar_->setOption(search::kOptFragment, start != end && !oneLine);
+    }
+    searchBar_->show();
+  } else {
+    searchBar_->panel()->hide();
+    searchBar_->hide();
+    iFocusCur_ = 0;
+    TextCmd_->SetFocus();
+  }
+  for (ToolbarBand& band : tlbars_.topBands)
+    if (band.index == kSearchBar) band.visible = show;
+  StoreToolbarArrangement();
+  RefreshToolbarMenu();
+}
+
+void Form1::OpenSearchBar(bool replaceMode) {
+  const bool barHasFocus = iFocusCur_ != 0 && searchBar_->isVisible();
+  if (!barHasFocus || searchBar_->replaceMode() != replaceMode) {
+    if (!searchBar_->isVisible()) ShowSearchBar(true);
+    searchBar_->setOption(search::kOptReplace, replaceMode);
+    OnSearchOptionClicked(search::kOptReplace);
+    QComboBox* field = searchBar_->field(replaceMode ? 1 : 0);
+    field->setFocus();
+    field->lineEdit()->selectAll();
+    iFocusCur_ = 1;
+  } else {
+    iFocusCur_ = 0;
+    TextCmd_->SetFocus();
+  }
+  searchBar_->hidePanel();
+}
+
+void Form1::OnSearchOptionClicked(int index) {
+  const bool on = searchBar_->option(index)->isChecked();
+  if (index == search::kOptReplace) {
+    searchBar_->setReplaceMode(on);
+    if (process_.startupDone) searchBar_->field(on ? 1 : 0)->setFocus();
+  }
+}
+
+void Form1::RunSearchFromBar(bool replace, Qt::KeyboardModifiers modifiers) {
+  Q_UNUSED(replace);
+  Q_UNUSED(modifiers);
+}
+
+void Form1::FindingCommand(int index) { Q_UNUSED(index); }
+
+}  // namespace tvx::shell
