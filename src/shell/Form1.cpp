@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "document/HSRichEdit.h"
+#include "search/SearchBar.h"
 #include "shell/Catalogs.h"
 #include "shell/MenuBar.h"
 
@@ -129,7 +130,18 @@ void Form1::showEvent(QShowEvent* event) {
 
 void Form1::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange)
+    if (QAction* full = menuItem(QStringLiteral("mnu_FullScreen"))) {
+      full->setCheckable(true);
+      full->setChecked(isMaximized());
+    }
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) FirstActivation();
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (isMinimized()) return;
+  if (searchBar_ && searchBar_->panel()->isVisible()) searchBar_->showPanel();  // keeps its place at the right
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

@@ -160,6 +160,7 @@ class Form1 : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   QMenu* createPopupMenu() override;
 
  private:
