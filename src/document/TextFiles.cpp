@@ -43,26 +43,6 @@ struct Fd {
   }
 };
 
-bool writeAll(int fd, const QByteArray& data, int& err) {
-  const char* p = data.constData();
-  qsizetype left = data.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, size_t(std::min<qsizetype>(left, qsizetype(1) << 30)));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      return false;
-    }
-    if (n == 0) {
-      err = EIO;
-      return false;
-    }
-    p += n;
-    left -= n;
-  }
-  return true;
-}
-
 // Appends: the mark goes in front when the file was missing or empty, the line break when
 // it was not. A failed write cuts the file back to its old length.
 bool appendBytes(const QString& path, const QByteArray& data, const QByteArray& lineBreak,
@@ -91,7 +71,7 @@ bool appendBytes(const QString& path, const QByteArray& data, const QByteArray& 
   else out += lineBreak;
   out += data;
   int err = 0;
-  if (!writeAll(file.fd, out, err) || ::fsync(file.fd) != 0) {
+  if (!platform::writeAllToDescriptor(file.fd, out, err) || ::fsync(file.fd) != 0) {
     if (err == 0) err = errno;
     if (::ftruncate(file.fd, st.st_size) != 0) {
       // The old bytes are still there; only the tail may be left over.

@@ -12,6 +12,10 @@ namespace tvx::platform {
 // "<path>: <system description>".
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
 
+// Writes all of data to an open file descriptor, retrying short writes; false with the
+// errno in err on failure.
+bool writeAllToDescriptor(int fd, const QByteArray& data, int& err);
+
 // The same for data written piece by piece (large documents are never held whole):
 // begin(), write() as often as needed, then commit(); a writer destroyed without a
 // commit leaves the old file as it was.

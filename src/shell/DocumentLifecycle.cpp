@@ -302,20 +302,10 @@ bool Form1::SaveToPath(const QString& path) {
     return false;
   }
 
-  // Attributes: read-only (not writable for the user) and hidden (a leading dot).
   const QFileInfo info(path);
-  QStringList attributes;
-  if (info.exists()) {
-    if (!info.isWritable()) attributes << CatalogEntry(14, 5);
-    if (info.fileName().startsWith(u'.')) attributes << CatalogEntry(14, 6);
-  }
-  if (!attributes.isEmpty()) {
-    const QString named = CatalogEntry(10, attributes.size() > 1 ? 1 : 0) + attributes.join(QStringLiteral(", "));
-    if (ShowMessage(messages_, CatalogText(10, 2, {path, named}), platform::MsgIcon::Question,
-                    platform::MsgButtons::YesNo) != platform::MsgResult::Yes) {
-      doc_.saveFailed = true;
-      return false;
-    }
+  if (!ConfirmAttributes(path)) {
+    doc_.saveFailed = true;
+    return false;
   }
   // A text read only in part would replace the whole file with that part.
   if (samePath && doc_.incomplete) {
@@ -365,14 +355,7 @@ bool Form1::SaveToPath(const QString& path) {
           : document::SaveToFile(*TextCmd_, path, process_.encoding, doc_.lineEnds, hooks);
   if (!r.ok && r.lossy) {
     // The code page cannot hold the text: nothing was written yet.
-    const QString name = encodings::EncodingName(process_.encoding, process_.encoding.currentEncoding, false);
-    const QString question =
-        QStringLiteral("Кодировка '%1' не может передать символ '%2' (U+%3) и, возможно, другие символы текста!||"
-                       "Сохранить, заменив их знаком '?'?")
-            .arg(name, characterText(r.firstLost), QString::number(uint(r.firstLost), 16).toUpper().rightJustified(4, u'0'))
-            .replace(u'|', QStringLiteral("\r\n"));
-    if (ShowMessage(messages_, question, platform::MsgIcon::Warning, platform::MsgButtons::YesNo, QString(),
-                    platform::MsgResult::No) == platform::MsgResult::Yes)
+    if (ConfirmLossyWrite(process_.encoding.currentEncoding, r.firstLost))
       r = document::SaveToFile(*TextCmd_, path, process_.encoding, doc_.lineEnds, hooks, /*allowLoss=*/true);
     else {
       restorePermissions();
@@ -396,6 +379,31 @@ bool Form1::SaveToPath(const QString& path) {
   RefreshCaption();
   SetLCaption(QString());
   return true;
+}
+
+bool Form1::ConfirmAttributes(const QString& path) {
+  // Read-only is "not writable for the user"; hidden is a name with a leading dot.
+  const QFileInfo info(path);
+  QStringList attributes;
+  if (info.exists()) {
+    if (!info.isWritable()) attributes << CatalogEntry(14, 5);
+    if (info.fileName().startsWith(u'.')) attributes << CatalogEntry(14, 6);
+  }
+  if (attributes.isEmpty()) return true;
+  const QString named = CatalogEntry(10, attributes.size() > 1 ? 1 : 0) + attributes.join(QStringLiteral(", "));
+  return ShowMessage(messages_, CatalogText(10, 2, {path, named}), platform::MsgIcon::Question,
+                     platform::MsgButtons::YesNo) == platform::MsgResult::Yes;
+}
+
+bool Form1::ConfirmLossyWrite(int row, char32_t firstLost) {
+  const QString question =
+      QStringLiteral("Кодировка '%1' не может передать символ '%2' (U+%3) и, возможно, другие символы текста!||"
+                     "Сохранить, заменив их знаком '?'?")
+          .arg(encodings::EncodingName(process_.encoding, row, false), characterText(firstLost),
+               QString::number(uint(firstLost), 16).toUpper().rightJustified(4, u'0'))
+          .replace(u'|', QStringLiteral("\r\n"));
+  return ShowMessage(messages_, question, platform::MsgIcon::Warning, platform::MsgButtons::YesNo, QString(),
+                     platform::MsgResult::No) == platform::MsgResult::Yes;
 }
 
 bool Form1::SaveAsCommand() {

@@ -249,18 +249,9 @@ void Form1::SaveSelectionCommand(int mode) {
     finish();
     return;
   }
-  QStringList attributes;
-  if (info.exists()) {
-    if (!info.isWritable()) attributes << CatalogEntry(14, 5);
-    if (info.fileName().startsWith(u'.')) attributes << CatalogEntry(14, 6);
-  }
-  if (!attributes.isEmpty()) {
-    const QString named = CatalogEntry(10, attributes.size() > 1 ? 1 : 0) + attributes.join(QStringLiteral(", "));
-    if (ShowMessage(messages_, CatalogText(10, 2, {path, named}), platform::MsgIcon::Question,
-                    platform::MsgButtons::YesNo) != platform::MsgResult::Yes) {
-      finish();
-      return;
-    }
+  if (!ConfirmAttributes(path)) {
+    finish();
+    return;
   }
 
   const encodings::EncodingRow& encoding = enc.table[size_t(row)];
@@ -271,14 +262,7 @@ void Form1::SaveSelectionCommand(int mode) {
   const QString text = asRtf ? QString() : TextCmd_->SelText();
   if (!asRtf) {
     if (const char32_t lost = document::FirstCharacterLost(text, codePage)) {
-      const QString question =
-          QStringLiteral("Кодировка '%1' не может передать символ '%2' (U+%3) и, возможно, другие символы текста!||"
-                         "Сохранить, заменив их знаком '?'?")
-              .arg(encodings::EncodingName(enc, row, false), characterText(lost),
-                   QString::number(uint(lost), 16).toUpper().rightJustified(4, u'0'))
-              .replace(u'|', kCrLf);
-      if (ShowMessage(messages_, question, platform::MsgIcon::Warning, platform::MsgButtons::YesNo, QString(),
-                      platform::MsgResult::No) != platform::MsgResult::Yes) {
+      if (!ConfirmLossyWrite(row, lost)) {
         finish();
         return;
       }

@@ -100,6 +100,10 @@ class Form1 : public QMainWindow {
   bool PasteFromFile(const QString& path);
   void PropertiesCommand();
   bool RenameDocument(const QString& newPath);
+  // The question before writing over a read-only or hidden file; true to go on.
+  bool ConfirmAttributes(const QString& path);
+  // The question before writing text the encoding of row cannot hold; true to go on.
+  bool ConfirmLossyWrite(int row, char32_t firstLost);
 
   // ---- The search bar ----
   search::SearchBar* searchBar() const { return searchBar_; }
