@@ -1,0 +1,103 @@
+// The find/replace toolbar in the main window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include "WindowFixture.h"
+#include "document/HSRichEdit.h"
+#include "search/SearchBar.h"
+#include "shell/Settings.h"
+
+using namespace tvx;
+using search::SearchBar;
+
+namespace {
+
+class SearchBarTest : public testsupport::WindowTest {};
+
+TEST_F(SearchBarTest, StoredOptionsAndTexts) {
+  testsupport::writeAll(ini(), "[Setup]\r\nFindSetup=146\r\nFindStr=старое\r\nReplStr=новое\r\n");
+  auto w = start({});
+  SearchBar* bar = w->searchBar();
+  const search::OptionValues o = bar->optionValues();
+  for (int i = 0; i < 9; ++i)
+    EXPECT_EQ(o[size_t(i)], i == search::kOptMatchCase || i == search::kOptConsecutive || i == search::kOptList) << i;
+  w->menuItem("mnu_FindRepl")->trigger();
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->searchText(), QStringLiteral("старое"));
+  EXPECT_EQ(bar->replaceText(), QStringLiteral("новое"));
+  bar->option(search::kOptWholeWord)->click();
+  bar->setSearchText(QStringLiteral("другое"));
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(shell::ReadIniString("Setup", "FindSetup", ini()), QStringLiteral("150"));
+  EXPECT_EQ(shell::ReadIniString("Setup", "FindStr", ini()), QStringLiteral("другое"));
+  EXPECT_EQ(shell::ReadIniString("Setup", "ReplStr", ini()), QStringLiteral("новое")) << "unchanged, not rewritten";
+}
+
+TEST_F(SearchBarTest, OpeningTakesTheSelection) {
+  auto w = start({});
+  w->TextCmd()->SetText(QStringLiteral("первая строка\nвторая строка"));
+  w->TextCmd()->SetSelection(7, 13);
+  w->menuItem("mnu_FindRepl")->trigger();
+  SearchBar* bar = w->searchBar();
+  EXPECT_EQ(bar->searchText(), QStringLiteral("строка"));
+  EXPECT_FALSE(bar->option(search::kOptFragment)->isChecked());
+  w->TextCmd()->SetFocus();
+  w->TextCmd()->SetSelection(0, 20);  // two lines
+  w->ShowSearchBar(true);
+  EXPECT_EQ(bar->searchText(), QStringLiteral("строка")) << "a selection of two lines leaves the text";
+  EXPECT_TRUE(bar->option(search::kOptFragment)->isChecked());
+  EXPECT_TRUE(w->close());
+}
+
+TEST_F(SearchBarTest, ReplaceModeAddsTheButtonAndTheField) {
+  auto w = start({});
+  w->resize(1400, 600);  // the bar shares the Standard toolbar's row: room for both fields
+  SearchBar* bar = w->searchBar();
+  w->menuItem("mnu_ReplFind")->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(bar->replaceMode());
+  EXPECT_TRUE(bar->field(1)->isVisible());
+  EXPECT_TRUE(bar->option(search::kOptReplace)->isChecked());
+  bar->option(search::kOptReplace)->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(bar->replaceMode());
+  EXPECT_FALSE(bar->field(1)->isVisible());
+  EXPECT_TRUE(w->close());
+}
+
+TEST_F(SearchBarTest, TheSameCommandAgainGivesTheFocusBack) {
+  auto w = start({});
+  w->menuItem("mnu_FindRepl")->trigger();
+  EXPECT_EQ(w->iFocusCur(), 1);
+  w->menuItem("mnu_FindRepl")->trigger();
+  EXPECT_EQ(w->iFocusCur(), 0) << "Ctrl+F while the field has the focus returns it to the editor";
+  EXPECT_TRUE(w->close());
+}
+
+TEST_F(SearchBarTest, HistoriesGrowTogetherAndComplete) {
+  auto w = start({});
+  w->menuItem("mnu_ReplFind")->trigger();
+  SearchBar* bar = w->searchBar();
+  bar->setSearchText(QStringLiteral("kitten"));
+  bar->setReplaceText(QStringLiteral("cat"));
+  bar->AddToHistory(true);
+  bar->setSearchText(QStringLiteral("puppy"));
+  bar->AddToHistory(true);  // a new search text with the old replacement: both lists grow
+  EXPECT_EQ(bar->field(0)->count(), 2);
+  EXPECT_EQ(bar->field(1)->count(), 2);
+  // Typing completes from the history; after Backspace it does not.
+  bar->field(0)->lineEdit()->clear();
+  QTest::keyClicks(bar->field(0)->lineEdit(), QStringLiteral("ki"));
+  EXPECT_EQ(bar->searchText(), QStringLiteral("kitten"));
+  QTest::keyClick(bar->field(0)->lineEdit(), Qt::Key_Backspace);  // removes the completed part
+  QTest::keyClick(bar->field(0)->lineEdit(), Qt::Key_Backspace);
+  EXPECT_EQ(bar->searchText(), QStringLiteral("k")) << "no completion after Backspace";
+  EXPECT_TRUE(w->close());
+}
+
+}  // namespace
