@@ -1,6 +1,7 @@
 // The find/replace toolbar in the main window: showing it, its options, its stored
 // settings, and the runs it starts.
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -76,7 +77,9 @@ void Form1::OpenSearchBar(bool replaceMode) {
     if (!searchBar_->isVisible()) ShowSearchBar(true);
     searchBar_->setOption(search::kOptReplace, replaceMode);
     OnSearchOptionClicked(search::kOptReplace);
-    QComboBox* field = searchBar_->field(replaceMode ? 1 : 0);
+    QCoreApplication::processEvents();
+    // The replacement field when it is visible, else the search field.
+    QComboBox* field = searchBar_->field(replaceMode && searchBar_->field(1)->isVisible() ? 1 : 0);
     field->setFocus();
     field->lineEdit()->selectAll();
     iFocusCur_ = 1;

@@ -24,8 +24,12 @@ void Form1::LoadSequence() {
     process_.colourDepth = screen->depth();
     ApplyScreenMetrics(process_, screen->logicalDotsPerInchX());
   }
-  // The default size; stored placements come with the program-windows feature.
-  resize(process_.defaultWidth, process_.defaultHeight);
+  // Until stored placements come with the program-windows feature: the default size,
+  // grown to most of today's screens so that the toolbars fit on their rows.
+  QSize first(process_.defaultWidth, process_.defaultHeight);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    first = first.expandedTo(screen->availableSize() * 3 / 4);
+  resize(first);
   process_.threadLocale = platform::DetectThreadLocale();
   fileMenu_->setTitle(CatalogEntry(1, 17));
   workMenu_->setTitle(CatalogEntry(1, 18));
