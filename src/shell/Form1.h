@@ -7,6 +7,7 @@
 #include "document/TextStreaming.h"
 #include "platform/Dialogs.h"
 #include "encodings/Detection.h"
+#include "search/SearchEngine.h"
 #include "shell/MenuBar.h"
 #include "shell/MessageBox.h"
 #include "shell/ProcessState.h"
@@ -117,6 +118,8 @@ class Form1 : public QMainWindow {
   void RunSearchFromBar(bool replace, Qt::KeyboardModifiers modifiers);
   void FindingCommand(int index);  // mnu_Finding(0..3)
   int iFocusCur() const { return iFocusCur_; }
+  search::SearchState& searchState() { return searchState_; }
+  search::SearchContext MakeSearchContext();
 
   // ---- Encodings ----
   // Language groups, "TextLoc" and "TextCode" from the settings.
@@ -222,6 +225,9 @@ class Form1 : public QMainWindow {
   QToolButton* statusFields_[5] = {};
   int iFocusCur_ = 0;  // 1 while the search bar or its panel has the logical focus
   search::SearchBar* searchBar_ = nullptr;
+  search::SearchState searchState_;
+  // Runs the engine with the busy flag that refuses closing meanwhile.
+  void RunEngine(bool upward, bool replace, bool all);
   bool searchBarShownOnce_ = false;
   int findSetupRead_ = 0;
   QString findStrRead_, replStrRead_;

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QApplication>
 #include <QLineEdit>
 
 #include "document/HSRichEdit.h"
@@ -92,17 +93,76 @@ void Form1::OpenSearchBar(bool replaceMode) {
 
 void Form1::OnSearchOptionClicked(int index) {
   const bool on = searchBar_->option(index)->isChecked();
+  search::ReadSearchOptions(searchState_, searchBar_->optionValues());
+  searchState_.count = 0;
+  if (!process_.startupDone) return;
+  if (index == search::kOptFragment) {
+    // The fragment is the selection when switched on, the whole text when off.
+    int start = 0, end = -1;
+    if (on) TextCmd_->GetSelection(start, end);
+    else end = TextCmd_->TextLength(true);
+    searchState_.range = {start, end};
+    if (on) search::SetFromStart(searchState_, MakeSearchContext(), true);
+  }
   if (index == search::kOptReplace) {
     searchBar_->setReplaceMode(on);
     if (process_.startupDone) searchBar_->field(on ? 1 : 0)->setFocus();
   }
 }
 
-void Form1::RunSearchFromBar(bool replace, Qt::KeyboardModifiers modifiers) {
-  Q_UNUSED(replace);
-  Q_UNUSED(modifiers);
+search::SearchContext Form1::MakeSearchContext() {
+  search::SearchContext ctx;
+  ctx.edit = TextCmd_;
+  ctx.messages = messages_;
+  ctx.messages.focusBack = [this] {
+    if (iFocusCur_ != 0 && searchBar_->isVisible()) searchBar_->field(searchBar_->mode() == 1 ? 1 : 0)->setFocus();
+    else TextCmd_->SetFocus();
+  };
+  ctx.searchText = [this] { return searchBar_->searchText(); };
+  ctx.replaceText = [this] { return searchBar_->replaceText(); };
+  ctx.options = [this] { return searchBar_->optionValues(); };
+  ctx.showFromStart = [this](bool on) { searchBar_->setOption(search::kOptFromStart, on); };
+  ctx.macros.paths = process_.settings.paths;
+  ctx.macros.encoding = &process_.encoding;
+  ctx.macros.reportError = [this](const QString& text) { ShowError(text); };
+  ctx.progress = [this](const QString& text, qint64 value, qint64 maximum) { ShowProgress(value, maximum, text); };
+  ctx.hideProgress = [this] { ClearProgress(); };
+  ctx.statusCaption = [this](const QString& text) { SetLCaption(text); };
+  ctx.busyPointer = [](bool on) {
+    if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+  };
+  ctx.documentReady = [this](bool ready) { process_.documentReady = ready; };
+  ctx.addToHistory = [this](bool replaceRun) { searchBar_->AddToHistory(replaceRun); };
+  ctx.focusInPanel = [this] { return iFocusCur_ != 0; };
+  ctx.focusToPanel = [this] { searchBar_->field(searchBar_->mode() == 1 ? 1 : 0)->setFocus(); };
+  ctx.colourDepth = process_.colourDepth;
+  return ctx;
 }
 
-void Form1::FindingCommand(int index) { Q_UNUSED(index); }
+void Form1::RunEngine(bool upward, bool replace, bool all) {
+  if (process_.busyWithSearch || !process_.documentReady) return;
+  process_.busyWithSearch = true;
+  const search::SearchContext ctx = MakeSearchContext();
+  search::ReadSearchOptions(searchState_, searchBar_->optionValues());
+  search::FindReplace(searchState_, ctx, upward, replace, all);
+  process_.busyWithSearch = false;
+}
+
+void Form1::RunSearchFromBar(bool replace, Qt::KeyboardModifiers modifiers) {
+  const Qt::KeyboardModifiers m = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const search::SearchContext ctx = MakeSearchContext();
+  if (m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::ShiftModifier))
+    search::SetFromStart(searchState_, ctx, true);
+  // Upward with Shift (and Ctrl+Shift); Ctrl alone runs down from the start.
+  const bool upward = m != Qt::NoModifier && m != Qt::ControlModifier;
+  RunEngine(upward, replace, searchBar_->option(search::kOptAll)->isChecked());
+}
+
+void Form1::FindingCommand(int index) {
+  // The menu commands always look for one occurrence.
+  if (index >= 2) search::SetFromStart(searchState_, MakeSearchContext(), true);
+  RunEngine(index == 1 || index == 3, false, false);
+}
 
 }  // namespace tvx::shell
