@@ -186,7 +186,15 @@ QToolBar* Form1::BuildStandardBar(bool web) {
   bar->addWidget(find);
   bar->addSeparator();
   QToolButton* cut = AddCommandButton(bar, QStringLiteral("mnu_Cut"), QStringLiteral("edit-cut"), QStringLiteral("В"));
-  Q_UNUSED(cut);
+  // With Shift, Ctrl or Alt held the Cut button deletes the selection instead.
+  QObject::disconnect(cut, &QToolButton::clicked, nullptr, nullptr);
+  connect(cut, &QToolButton::clicked, this, [this] {
+    if (modifierHeld()) {
+      if (!TextCmd_->ReadOnly() && TextCmd_->CanCopy()) TextCmd_->SetSelText(QString());
+    } else if (QAction* a = menuItem(QStringLiteral("mnu_Cut"))) {
+      a->trigger();
+    }
+  });
   AddCommandButton(bar, QStringLiteral("mnu_copy"), QStringLiteral("edit-copy"), QStringLiteral("К"));
   AddCommandButton(bar, QStringLiteral("mnu_Paste"), QStringLiteral("edit-paste"), QStringLiteral("Вс"));
   AddCommandButton(bar, QStringLiteral("mnu_Undo"), QStringLiteral("edit-undo"), QStringLiteral("↶"));
