@@ -83,6 +83,7 @@ HSRichEdit::HSRichEdit(QWidget* parent) : QWidget(parent), mirror_(std::make_uni
   view_->setLineWrapMode(QTextEdit::NoWrap);
   view_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   view_->setTabChangesFocus(false);
+  view_->setFont(WithoutShaping(view_->font()));
   // The selection stays visible while the focus is elsewhere.
   QPalette palette = view_->palette();
   for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
@@ -691,8 +692,15 @@ int HSRichEdit::twips(qreal pixels) const {
 
 // ---------------------------------------------------------------- formatting
 
+// Kerning and ligatures are cosmetic for the scripts an editor mostly shows, and shaping
+// is most of the cost of laying out a big text; scripts that need shaping still get it.
+QFont HSRichEdit::WithoutShaping(QFont font) {
+  font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+  return font;
+}
+
 void HSRichEdit::applyDefaults(const QFont* font, const QColor* text) {
-  if (font) view_->setFont(*font);
+  if (font) view_->setFont(WithoutShaping(*font));
   if (text && text->isValid()) {
     QPalette palette = view_->palette();
     palette.setColor(QPalette::Text, *text);

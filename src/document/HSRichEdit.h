@@ -237,6 +237,7 @@ class HSRichEdit : public QWidget {
   void passKeyToView(QKeyEvent* event);
   void insertPlain(const QString& text);
   void applyFormat(const QTextCharFormat& format, int range);
+  static QFont WithoutShaping(QFont font);
   void applyDefaults(const QFont* font, const QColor* text);
   bool syncMirror(int pos, int removed, int added);
   void resyncMirror();

@@ -1,10 +1,12 @@
 #include "search/EditorBatch.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
 #include "document/HSRichEdit.h"
+#include "document/TextMirror.h"
 
 namespace tvx::search {
 
@@ -26,6 +28,59 @@ QTextCharFormat BackgroundFormat(const QColor& colour) {
   return format;
 }
 
+// True when every paragraph from the one holding from to the one holding to has one and
+// the same paragraph format and all their text one character format: then replacing the
+// whole stretch at once gives exactly what replacing the spans one by one would.
+bool OneFormatThroughout(QTextDocument* doc, int from, int to) {
+  QTextBlock block = doc->findBlock(from);
+  const QTextBlock end = doc->findBlock(to).next();
+  if (!block.isValid()) return false;
+  const int blockFormat = block.blockFormatIndex();
+  const int charFormat = block.charFormatIndex();
+  for (; block.isValid() && block != end; block = block.next()) {
+    if (block.blockFormatIndex() != blockFormat || block.charFormatIndex() != charFormat) return false;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      if (it.fragment().charFormatIndex() != charFormat) return false;
+  }
+  return true;
+}
+
+// The spans in the text as it is now, in text order, when they follow each other one way
+// (a downward pass, or an upward one that leaves the text before each span as it was).
+bool OriginalSpans(const std::vector<TextSpan>& spans, qsizetype replacementLength, std::vector<TextSpan>& out) {
+  out.clear();
+  out.reserve(spans.size());
+  qsizetype shift = 0;  // position after the replacements minus position before them
+  for (const TextSpan& span : spans) {
+    const TextSpan original{int(span.start - shift), span.length};
+    if (!out.empty() && original.start < out.back().start + out.back().length) break;
+    out.push_back(original);
+    shift += replacementLength - span.length;
+  }
+  if (out.size() == spans.size()) return true;
+  out.assign(spans.rbegin(), spans.rend());
+  for (size_t i = 1; i < out.size(); ++i)
+    if (out[i].start < out[i - 1].start + out[i - 1].length) return false;
+  return true;
+}
+
+// The stretch from the first span's start to the last one's end (spans in text order, in
+// the text as it is now) as the replacements leave it.
+QString ReplacedStretch(const document::TextMirror& text, const std::vector<TextSpan>& spans,
+                        const QString& replacement) {
+  QString out;
+  qsizetype readPos = spans.front().start;
+  for (const TextSpan& span : spans) {
+    out += text.mid(readPos, span.start - readPos);
+    out += replacement;
+    readPos = span.start + span.length;
+  }
+  return out;
+}
+
+// Below this many spans the document's own piecewise edits cost little.
+constexpr size_t kStretchMinSpans = 64;
+
 }  // namespace
 
 void ReplaceSpans(document::HSRichEdit& edit, const std::vector<TextSpan>& spans, const QString& text,
@@ -46,6 +101,21 @@ void ReplaceSpans(document::HSRichEdit& edit, const std::vector<TextSpan>& spans
   }
   const QTextCharFormat format = background ? BackgroundFormat(*background) : QTextCharFormat();
   QTextCursor cursor(doc);
+  if (!background && spans.size() >= kStretchMinSpans) {
+    // Thousands of small edits cost the document an undo record and a fragment split
+    // each; one edit of the whole stretch costs one, when it loses no formats.
+    std::vector<TextSpan> original;
+    if (OriginalSpans(spans, text.size(), original) &&
+        OneFormatThroughout(doc, original.front().start, original.back().start + original.back().length)) {
+      const QString stretch = ReplacedStretch(edit.Mirror(), original, text);
+      cursor.beginEditBlock();
+      SelectSpan(cursor, original.front().start,
+                 original.back().start + original.back().length - original.front().start);
+      cursor.insertText(stretch);
+      cursor.endEditBlock();
+      return;
+    }
+  }
   cursor.beginEditBlock();
   for (const TextSpan& span : spans) {
     SelectSpan(cursor, span.start, span.length);

@@ -330,7 +330,8 @@ TEST_F(SearchEngineTest, ReplaceAllMatchesStepByStepReplacing) {
   const QRegularExpression countPattern(QStringLiteral("всех \\((\\d+)\\)"));
   for (int round = 0; round < 250; ++round) {
     QString original;
-    const int length = int(rng() % 40);
+    // Every fifth text is long enough for the replacements to be made as one stretch.
+    const int length = round % 5 == 4 ? 300 + int(rng() % 200) : int(rng() % 40);
     for (int i = 0; i < length; ++i) original += alphabet[rng() % alphabet.size()];
     const QString search = pick({u"a", u"ab", u"A", u"b a", u"#cr#", u"aa", u"a;", u"я"});
     const QString replacement = pick({u"", u"x", u"ab", u"a", u"#cr#", u"a a", u";"});
@@ -370,7 +371,7 @@ TEST_F(SearchEngineTest, ReplaceAllMatchesStepByStepReplacing) {
 
     start();
     int steps = 0;
-    for (size_t boxesSeen = boxCount(); steps <= 200; ++steps) {
+    for (size_t boxesSeen = boxCount(); steps <= 1000; ++steps) {
       run(upward, true, false);
       if (boxCount() != boxesSeen) break;
     }
@@ -379,6 +380,25 @@ TEST_F(SearchEngineTest, ReplaceAllMatchesStepByStepReplacing) {
     EXPECT_EQ(fastSelection.first, fastSelection.second) << what;
     EXPECT_EQ(fastSelection.second, selection().second) << what;
   }
+}
+
+// Many replacements in a text that carries formats must keep them.
+TEST_F(SearchEngineTest, ReplaceAllOfManyKeepsTheTextsColours) {
+  QString original;
+  for (int i = 0; i < 200; ++i) original += QStringLiteral("ab x\r");
+  setText(original);
+  edit->SetSelection(3, 4);  // the first "x"
+  edit->SetSelBackColor(QColor(Qt::yellow));
+  searchField = QStringLiteral("ab");
+  replaceField = QStringLiteral("c");
+  fromStart(false, true, true);
+  QString expected = original;
+  expected.replace(QStringLiteral("ab"), QStringLiteral("c"));
+  EXPECT_EQ(text(), expected);
+  edit->SetSelection(2, 3);
+  EXPECT_EQ(edit->SelBackColor(), QColor(Qt::yellow));
+  edit->Undo();
+  EXPECT_EQ(text(), original);
 }
 
 }  // namespace
