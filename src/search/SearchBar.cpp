@@ -237,8 +237,7 @@ bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched != options_[i]) continue;
     if (event->type() == QEvent::FocusIn) mode_ = 2;
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-      panel_->hide();
-      Q_EMIT closeRequested();
+      Q_EMIT optionEscapePressed();
       return true;
     }
     return QToolBar::eventFilter(watched, event);

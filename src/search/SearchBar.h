@@ -56,6 +56,8 @@ class SearchBar : public QToolBar {
   void fieldFocused(int index);
   // Esc in a field or on an option box.
   void closeRequested();
+  // Esc on an option box.
+  void optionEscapePressed();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -114,6 +114,7 @@ class Form1 : public QMainWindow {
   // "Найти ..." (Ctrl+F) and "Заменить ..." (Ctrl+H).
   void OpenSearchBar(bool replaceMode);
   void OnSearchOptionClicked(int index);
+  void RepaintSearchMarks(bool markFragment);
   // A run from the bar: its buttons, or Enter in a field.
   void RunSearchFromBar(bool replace, Qt::KeyboardModifiers modifiers);
   void FindingCommand(int index);  // mnu_Finding(0..3)

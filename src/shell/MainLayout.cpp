@@ -85,6 +85,15 @@ void Form1::BuildLayout() {
       return;
     }
     ShowSearchBar(false);
+    if (searchState_.trace) RepaintSearchMarks(false);
+  });
+  connect(searchBar_, &search::SearchBar::optionEscapePressed, this, [this] {
+    if (EscapeConsumed()) {
+      EscapeConsumed() = false;
+      return;
+    }
+    EscapeConsumed() = true;
+    searchBar_->hidePanel();
   });
   connect(TextCmd_, &document::HSRichEdit::GotMyFocus, this, [this] {
     iFocusCur_ = 0;

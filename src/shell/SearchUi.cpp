@@ -102,12 +102,38 @@ void Form1::OnSearchOptionClicked(int index) {
     if (on) TextCmd_->GetSelection(start, end);
     else end = TextCmd_->TextLength(true);
     searchState_.range = {start, end};
+    if (searchState_.trace) RepaintSearchMarks(on);
     if (on) search::SetFromStart(searchState_, MakeSearchContext(), true);
+  }
+  if (index == search::kOptTrace) {
+    const bool wasReady = process_.documentReady;
+    process_.documentReady = false;
+    RepaintSearchMarks(on && searchState_.inSelection);
+    process_.documentReady = wasReady;
   }
   if (index == search::kOptReplace) {
     searchBar_->setReplaceMode(on);
     if (process_.startupDone) searchBar_->field(on ? 1 : 0)->setFocus();
   }
+}
+
+// Trace colours go (the text takes its normal background again) and, when asked, the
+// selection is marked as the fragment searched: one Undo step, and the document's
+// modified state stays as it was.
+void Form1::RepaintSearchMarks(bool markFragment) {
+  const bool wasModified = TextCmd_->Modified();
+  int start = 0, end = 0;
+  TextCmd_->GetSelection(start, end);
+  const int range = TextCmd_->CharFormatRange();
+  TextCmd_->BeginUndoGroup();
+  TextCmd_->Set_TextColor(false, document::HSRichEdit::kMaskBackColor, QColor(), TextCmd_->BackColor());
+  if (markFragment && start != end) {
+    TextCmd_->SetSelection(start, end);
+    TextCmd_->SetSelBackColor(search::TraceColoursFor(process_.colourDepth).fragment);
+  }
+  TextCmd_->EndUndoGroup();
+  TextCmd_->SetCharFormatRange(range);
+  if (!wasModified && TextCmd_->Modified()) TextCmd_->SetModified(false);
 }
 
 search::SearchContext Form1::MakeSearchContext() {

@@ -9,7 +9,9 @@
 
 #include "WindowFixture.h"
 #include "document/HSRichEdit.h"
+#include "document/TextMirror.h"
 #include "search/SearchBar.h"
+#include "search/SearchEngine.h"
 #include "shell/Settings.h"
 
 using namespace tvx;
@@ -101,3 +103,48 @@ TEST_F(SearchBarTest, HistoriesGrowTogetherAndComplete) {
 }
 
 }  // namespace
+
+// Switching " Фрагмент" while " След" is on, or " След" itself, takes the trace colours
+// off the text and marks the fragment, without marking the document modified.
+TEST_F(SearchBarTest, TraceAndFragmentBoxesRepaintTheMarks) {
+  auto w = start({});
+  document::HSRichEdit* edit = w->TextCmd();
+  edit->SetText(QStringLiteral("ab x ab\nab y ab"));
+  const auto backAt = [edit](int start, int end) {
+    edit->SetSelection(start, end);
+    return edit->SelBackColor();
+  };
+  const QColor plain = backAt(3, 4);
+  const search::TraceColours colours = search::TraceColoursFor(24);
+  w->menuItem("mnu_FindRepl")->trigger();
+  SearchBar* bar = w->searchBar();
+  bar->option(search::kOptTrace)->click();
+  edit->SetSelection(11, 12);
+  edit->SetSelBackColor(colours.found);  // a trace mark left by a search
+  edit->SetModified(false);
+
+  edit->SetSelection(0, 4);
+  bar->option(search::kOptFragment)->click();
+  EXPECT_EQ(backAt(11, 12), plain) << "the trace is cleared";
+  EXPECT_EQ(backAt(0, 4), colours.fragment) << "the fragment is marked";
+  EXPECT_EQ(backAt(5, 6), plain);
+  EXPECT_FALSE(edit->Modified());
+
+  bar->option(search::kOptTrace)->click();  // off: only clears
+  EXPECT_EQ(backAt(0, 4), plain);
+  EXPECT_FALSE(edit->Modified());
+
+  edit->Undo();
+  EXPECT_EQ(backAt(0, 4), colours.fragment) << "each repaint is one Undo step";
+  EXPECT_EQ(backAt(11, 12), plain);
+  EXPECT_EQ(edit->Mirror().toString(), QStringLiteral("ab x ab\rab y ab"));
+
+  bar->option(search::kOptTrace)->click();  // on again, then Esc in the field closes the bar
+  edit->SetSelection(11, 12);
+  edit->SetSelBackColor(colours.found);
+  QTest::keyClick(bar->field(0)->lineEdit(), Qt::Key_Escape);
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_EQ(backAt(11, 12), plain) << "closing with Esc clears the trace";
+  edit->SetModified(false);
+  EXPECT_TRUE(w->close());
+}
