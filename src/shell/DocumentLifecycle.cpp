@@ -481,4 +481,23 @@ void Form1::DropFiles(const QStringList& paths) {
   }
 }
 
+// The whole text is measured and takes its normal background again, which wipes the
+// search trace. Text colours of its own (a rich text's) stay.
+void Form1::RefreshText() {
+  const bool wasReady = process_.documentReady;
+  process_.documentReady = false;
+  {
+    BusyCursor busy;
+    SetLCaption(CatalogEntry(4, 9));
+    TextCmd_->TextLength(true);
+    const bool wasModified = TextCmd_->Modified();
+    const int range = TextCmd_->CharFormatRange();
+    TextCmd_->Set_TextColor(false, document::HSRichEdit::kMaskBackColor, QColor(), TextCmd_->BackColor());
+    TextCmd_->SetCharFormatRange(range);
+    if (!wasModified && TextCmd_->Modified()) TextCmd_->SetModified(false);
+  }
+  SetLCaption(QString());
+  process_.documentReady = wasReady;
+}
+
 }  // namespace tvx::shell

@@ -58,6 +58,9 @@ void Form1::BuildMenus() {
   on("mnu_Save", [this] { SaveCommand(); });
   on("mnu_SaveAs", [this] { SaveAsCommand(); });
   on("mnu_Edit", [this] { EditModeToggle(); });
+  on("mnu_FontSetDef", [this] {
+    if (CurrentDocKind() == DocKind::Text) RefreshText();
+  });
   on("mnu_SelectAll", [this] { SelectAllCommand(); });
   on("mnu_FindRepl", [this] { OpenSearchBar(false); });
   on("mnu_ReplFind", [this] { OpenSearchBar(true); });

@@ -84,6 +84,7 @@ class Form1 : public QMainWindow {
   // Save (F2): Save As for a new document.
   bool SaveCommand();
   bool SaveAsCommand();
+  void RefreshText();
   // Writes the whole document to path; false when nothing was written.
   bool SaveToPath(const QString& path);
   void OpenCommand();

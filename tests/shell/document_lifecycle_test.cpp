@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 
 #include "WindowFixture.h"
+#include "search/SearchEngine.h"
 #include "document/HSRichEdit.h"
 #include "encodings/EncodingTable.h"
 #include "platform/IcuConvert.h"
@@ -247,6 +248,23 @@ TEST_F(LifecycleTest, AFullDiskLeavesTheOldFile) {
   EXPECT_EQ(QDir(path("work")).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";
   EXPECT_TRUE(w->IsModified());
   dialogs_.answerMessage(MsgResult::No);
+  EXPECT_TRUE(w->close());
+}
+
+TEST_F(LifecycleTest, RefreshWipesTheTraceAndMeasuresTheText) {
+  auto w = start({});
+  document::HSRichEdit* edit = w->TextCmd();
+  edit->SetText(QStringLiteral("ab x ab"));
+  edit->SetSelection(3, 4);
+  const QColor plain = edit->SelBackColor();
+  edit->SetSelBackColor(search::TraceColoursFor(24).found);
+  edit->SetIsLoadAllText(false);
+  edit->SetModified(false);
+  w->menuItem("mnu_FontSetDef")->trigger();
+  edit->SetSelection(3, 4);
+  EXPECT_EQ(edit->SelBackColor(), plain);
+  EXPECT_TRUE(edit->IsLoadAllText());
+  EXPECT_FALSE(edit->Modified());
   EXPECT_TRUE(w->close());
 }
 
