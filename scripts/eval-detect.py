@@ -3,12 +3,14 @@
 
 The corpus comes from the fortunes-ru files that scripts/gen-multicode.py never reads
 (held_out() there), cut to 24, 48, 100, 250, 1000 and 4000 characters, each sample
-starting where a fortune starts and holding at least one Cyrillic letter. Each sample is
-written in windows-1251, IBM866, KOI8-R and UTF-8 with CR LF line ends and in
-x-mac-cyrillic with CR line ends (characters a code page lacks become their plain
-fallback, as a text saved there would have them). Also: pure ASCII English text
-(fortunes-min) and mixed texts (an English part, then a Russian one) in the same five
-encodings.
+starting where a fortune starts and holding at least one Cyrillic letter. Half the
+fortunes are set with « » — … as typeset Russian text has them (typeset_share() there,
+the same passages whichever script reads them). Each sample is written in windows-1251,
+IBM866, KOI8-R and UTF-8 with CR LF line ends and in x-mac-cyrillic with CR line ends;
+only a character the target code page lacks becomes its plain fallback (« » — … are
+kept in 1251, UTF-8 and Mac Cyrillic, become " - ... in 866 and KOI8-R), as a text saved
+there would have it. Also: pure ASCII English text (fortunes-min) and mixed texts (an
+English part, then a Russian one) in the same five encodings.
 
 Scoring, the same for all three tools: an answer is right when decoding the file's
 bytes with the named charset gives exactly the text that was written. So for pure

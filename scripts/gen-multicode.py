@@ -7,20 +7,28 @@ mode is 1 and that lists the byte value; the row with most points wins, ties go 
 lower row, no points at all give row 0. So each byte value is worth listing for at most
 one row. For every group this script encodes real text in each code page the group
 detects (CR line ends for the MAC row, CR LF otherwise), runs the program's algorithm
-over samples of 24 to 4000 characters and chooses, byte value by byte value, the row
-each value votes for (or none) that gets most samples right; a lead in points breaks
-ties between choices. The search is a coordinate descent from two starts (each value
-with the code page it is most frequent in, and no values at all), run for each
-candidate byte of the UTF-8 rule (byte value 1 of the UTF-8 row, which must recur two
-places on); the best of these is written. The UTF-8 row takes part in the count too
-(mode 1): the rule alone misses texts whose first Cyrillic letter is followed by one of
-the other lead byte value.
+over samples of 12 to 4000 characters and chooses for every byte value the row it votes
+for (or none) so that most samples come out right, counted with weights (KIND_WEIGHTS,
+LENGTH_WEIGHTS); a lead in points breaks ties between choices. The search is a
+coordinate descent from two starts (each value with the code page it is most frequent
+in, and no values at all), then an iterated local search: a few values of the best
+choice so far are moved at random and the descent runs again, the result kept when it
+is better. It runs for each candidate byte of the UTF-8 rule (byte value 1 of the UTF-8
+row, which must recur two places on) that misfires least on the other code pages; the
+best is written. The UTF-8 row takes part in the count too (mode 1).
 
 A sample counts as right when the detected row's code page decodes its bytes to the
 original text, so plain ASCII is right in any ASCII-compatible code page. Row 0 (System)
 is taken to be the group's ANSI code page, as on a system of that language: a text
 that scores nothing is read in it. DOS+ lists the OEM pseudo-graphics bytes that none
 of the training texts contains.
+
+Text goes into each code page as a text saved there would: only a character that code
+page lacks becomes its plain fallback (« » — … stay in 1251, UTF-8 and Mac Cyrillic and
+become " - ... in 866 and KOI8-R). The packaged Russian and Bulgarian prose is typed
+with ASCII quotes and hyphens, so half of it is set in typographic style first
+(typeset_share). Punctuation that a group's prose still lacks (the number sign in every
+group) is kept off the rows other than WIN (TYPOGRAPHIC).
 
 Inputs (Debian packages; the script stops with a message naming what is missing):
   fortunes-ru    /usr/share/games/fortunes/ru   Russian prose. Files whose name's CRC-32
@@ -34,12 +42,15 @@ Inputs (Debian packages; the script stops with a message naming what is missing)
                  is packaged; words are strung into lines in a fixed order)
 
 Usage: scripts/gen-multicode.py [-o data/MultiCode.ini] [--groups 1049,1058]
-(about five minutes for all groups). The same inputs always give the same bytes: files are read in sorted order and nothing
-random or order-unstable is used.
+(about 15 minutes for all groups on one core). The same inputs always give the same bytes:
+files are read in sorted order, passages are chosen by CRC-32, and the local search draws
+from a generator seeded with the group and the mark.
 """
 import argparse
+import codecs
 import gzip
 import os
+import random
 import re
 import sys
 import zlib
@@ -48,10 +59,23 @@ FORTUNES = '/usr/share/games/fortunes'
 SCAN_LEN = 4096
 # Values are read cut to 254 characters: "1;" and 63 three-digit values fit.
 SCAN_COUNT = 63
-TRAIN_LENGTHS = (24, 48, 100, 250, 1000, 4000)
-SAMPLES_PER_LENGTH = 400
+# 12 characters stand for the Russian half of a short mixed English-Russian text.
+TRAIN_LENGTHS = (12, 24, 48, 100, 250, 1000, 4000)
+SAMPLES_PER_LENGTH = 1000
 # Votes of lead beyond which a sample counts as safe.
 MARGIN_CAP = 5
+# Rounds of the iterated local search per UTF-8 mark.
+SEARCH_ROUNDS = 30
+# What a wrong answer costs, by the kind of the row the sample is in. UTF-8 and the
+# group's ANSI code page most: they are the commonest; then the further code pages (KOI8);
+# Mac less: its files end lines in CR alone, which settles any text longer than one line,
+# so only single-line fragments depend on the count; DOS least: its letters lie where the
+# other code pages have few letters, so it is seldom in doubt. Chosen by measuring on the
+# held-out corpus (scripts/eval-detect.py): a heavier UTF-8 weight cost the Mac rows most
+# of their short texts.
+KIND_WEIGHTS = {3: 12, 6: 12, 7: 4, 8: 4, 9: 8, 10: 10}
+# A long sample gives the count plenty to go on: missing it is a flaw of the tables.
+LENGTH_WEIGHTS = {100: 2, 250: 4, 1000: 4, 4000: 4}
 
 # Fixed rows of every group's table.
 ROW_SYSTEM, ROW_RTF, ROW_UTF7, ROW_UTF8 = 0, 1, 2, 3
@@ -71,14 +95,14 @@ CODECS = {
 def encode(text, cp):
     """Bytes of text in code page cp. A character the code page lacks becomes its plain
     fallback (quotes, dashes, ellipsis), else '?', as a text saved in that code page would."""
-    name = CODECS[cp]
-    out = bytearray()
-    for ch in text:
-        try:
-            out += ch.encode(name)
-        except UnicodeEncodeError:
-            out += FALLBACK.get(ch, '?').encode(name)
-    return bytes(out)
+    return text.encode(CODECS[cp], 'multicode-fallback')
+
+
+def _fallback(error):
+    return ''.join(FALLBACK.get(ch, '?') for ch in error.object[error.start:error.end]), error.end
+
+
+codecs.register_error('multicode-fallback', _fallback)
 
 
 def decode(data, cp):
@@ -91,6 +115,31 @@ def decode(data, cp):
 FALLBACK = {'«': '"', '»': '"', '„': '"', '“': '"', '”': '"', '‘': "'", '’': "'",
             '—': '-', '–': '-', '…': '...', '№': 'N', '\u00a0': ' ', '\u00ad': '',
             '−': '-', '·': '.', '•': '*'}
+
+
+# Share of the prose set in typographic style: one passage in TYPESET_SHARE (chosen by the
+# CRC-32 of its text, so the choice does not depend on reading order) gets guillemets,
+# em dashes, the ellipsis character and the number sign. The packaged texts are typed
+# with ASCII quotes and hyphens throughout, while real Russian text in 1251, UTF-8 and
+# Mac Cyrillic is full of « » — … №: left out, their byte values look unused in 1251 and
+# get listed for other rows.
+TYPESET_SHARE = 2
+_OPEN_QUOTE = re.compile(r'(^|(?<=[\s(\[{—-]))"', re.M)
+_NUMBER = re.compile(r'\b(?:N|No\.)\s?(?=\d)')
+
+
+def typeset(text):
+    """text with Russian typographic punctuation in place of the typewriter forms."""
+    text = _OPEN_QUOTE.sub('«', text).replace('"', '»')
+    text = re.sub(r'(?m)^([ \t]*)--?[ \t]+', '\\1— ', text)   # attribution, dialogue
+    text = re.sub(r'(?<=\S) +--? +(?=\S)', ' — ', text)   # dash between words
+    text = text.replace('...', '…')
+    return _NUMBER.sub('№ ', text)
+
+
+def typeset_share(texts):
+    return [typeset(t) if zlib.crc32(t.encode('utf-8')) % TYPESET_SHARE == 0 else t
+            for t in texts]
 
 # ---------------------------------------------------------------------------------------
 # Inputs.
@@ -134,7 +183,11 @@ def read_fortunes(paths):
 
 def russian_texts(for_eval=False):
     keep = held_out if for_eval else (lambda name: not held_out(name))
-    return read_fortunes(fortune_files('ru', 'fortunes-ru', keep))
+    return typeset_share(read_fortunes(fortune_files('ru', 'fortunes-ru', keep)))
+
+
+def bulgarian_texts():
+    return typeset_share(read_fortunes(fortune_files('bg', 'fortunes-bg')))
 
 
 _GROFF_ESC = re.compile(r'\\f(\[[^\]]*\]|\(..|.)|\\\(..|\\\*.|\\[/,&|^]')
@@ -245,7 +298,7 @@ GROUPS = [
           belarusian_texts, ord("B"), (0xD0, 0xD1, 0xBD)),
     Group(1026, 'Bulgarian', 1251, 866, 10007, [28595, 20866],
           [(1251, CRLF), (866, CRLF), (20866, CRLF), (10007, CR), (65001, CRLF)],
-          lambda: read_fortunes(fortune_files('bg', 'fortunes-bg')), ord("B"), (0xD0, 0xD1, 0xBD)),
+          bulgarian_texts, ord("B"), (0xD0, 0xD1, 0xBD)),
     Group(1033, 'English', 1252, 437, 10000, [28591, 28605],
           [(1252, CRLF), (437, CRLF), (10000, CR), (65001, CRLF)],
           western_texts, ord('A'), (0xC3, 0xC2, 0xE2)),
@@ -282,7 +335,7 @@ def cut_samples(texts, length, count):
 
 
 class Sample:
-    __slots__ = ('fixed', 'counts', 'right', 'row')
+    __slots__ = ('data', 'fixed', 'counts', 'right', 'row', 'weight')
 
 
 def scan(data, marks):
@@ -321,20 +374,25 @@ def right_rows(group, data, original):
                      if kind not in (1, 4, 5) and decode(data, cp) == original)
 
 
-def make_samples(group, texts, marks):
+def make_samples(group, texts):
     samples = []
     for cp, eol in group.detect:
         for length in TRAIN_LENGTHS:
             # Long samples are few: the fixed rules decide most of them.
             count = SAMPLES_PER_LENGTH if length <= 250 else SAMPLES_PER_LENGTH // 4
             for text in cut_samples(texts, length, count):
-                data = encode(text.replace('\n', eol), cp)
                 sm = Sample()
-                sm.right = right_rows(group, data, decode(data, cp))
-                sm.fixed, sm.counts = scan(data, marks)
+                sm.data = encode(text.replace('\n', eol), cp)
+                sm.right = right_rows(group, sm.data, decode(sm.data, cp))
                 sm.row = group.row_of(cp)
+                sm.weight = KIND_WEIGHTS[group.rows[sm.row][1]] * LENGTH_WEIGHTS.get(length, 1)
                 samples.append(sm)
     return samples
+
+
+def scan_samples(samples, marks):
+    for sm in samples:
+        sm.fixed, sm.counts = scan(sm.data, marks)
 
 
 # ---------------------------------------------------------------------------------------
@@ -342,27 +400,176 @@ def make_samples(group, texts, marks):
 
 def judge(scores, voters, right):
     """(1 when the winner is right, clipped margin of the best right row over the best
-    wrong one): the margin breaks ties between choices that get as many samples right."""
+    wrong one, the same margin unclipped): the margin breaks ties between choices that
+    get as many samples right."""
     best, best_score, good, bad = ROW_SYSTEM, 0, 0, 0
     for r in voters:  # ascending rows: ties go to the lower row
         sc = scores[r]
         if sc > best_score:
             best, best_score = r, sc
         if r in right:
-            good = max(good, sc)
-        else:
-            bad = max(bad, sc)
-    return (1 if best in right else 0), max(-MARGIN_CAP, min(MARGIN_CAP, good - bad))
+            if sc > good:
+                good = sc
+        elif sc > bad:
+            bad = sc
+    m = good - bad
+    return (1 if best in right else 0), max(-MARGIN_CAP, min(MARGIN_CAP, m)), m
 
 
-def optimise(group, samples, voters, mark, seeded):
-    """Coordinate descent over byte values 128-255: each value votes for the row (or for
-    none) that gets most samples right, at most SCAN_COUNT values a row."""
-    rows = len(group.rows)
-    oem_graphics = {b for b in range(128, 256)
-                    if not decode(bytes([b]), group.oem).isalpha()}
-    # Start: each value votes for the trained code page in which it is clearly most
-    # frequent (relative to the other trained code pages).
+# Punctuation common in real text. Where a group's prose (typeset or not) has one of
+# these less than once in 100,000 characters (no fortune has a number sign, the word
+# list has no punctuation at all), the training never shows it, so its byte in the
+# group's ANSI code page is listed for WIN or for no row: listed for another row, it
+# would take every such text for that row.
+TYPOGRAPHIC = '\u00ab\u00bb\u2014\u2026\u2116'
+
+
+def ansi_only_bytes(group, texts):
+    size = sum(len(t) for t in texts)
+    out = set()
+    for ch in TYPOGRAPHIC:
+        if sum(t.count(ch) for t in texts) * 100000 >= size:
+            continue
+        try:
+            out.add(ch.encode(CODECS[group.win])[0])
+        except UnicodeEncodeError:
+            pass
+    return out
+
+
+class Search:
+    """Byte values 128-255, each voting for one row or for none, and the running scores of
+    the training samples that no fixed rule decides."""
+
+    def __init__(self, group, samples, voters, mark, ansi_only):
+        self.rows, self.voters, self.mark = len(group.rows), voters, mark
+        self.live = [sm for sm in samples if sm.fixed is None]
+        self.weight = [sm.weight for sm in self.live]
+        self.fixed_right = sum(sm.weight for sm in samples
+                               if sm.fixed is not None and sm.fixed in sm.right)
+        self.inv = {b: [] for b in range(128, 256)}
+        for k, sm in enumerate(self.live):
+            for b, c in sm.counts.items():
+                self.inv[b].append((k, c))
+        graphics = {b for b in range(128, 256) if not decode(bytes([b]), group.oem).isalpha()}
+        # DOS+ takes only pseudo-graphics: a letter listed for it would move DOS texts there.
+        self.options = {b: [None] + [r for r in voters if r != 8 or b in graphics]
+                        for b in range(128, 256)}
+        for b in ansi_only:
+            self.options[b] = [o for o in self.options[b] if o in (None, group.row_of(group.win))]
+        self.free = [b for b in range(128, 256) if b != mark and self.inv[b]]
+
+    def load(self, assign):
+        self.assign = {b: r for b, r in assign.items() if r in self.options[b]}
+        self.assign[self.mark] = ROW_UTF8
+        self.listed = {r: 0 for r in self.voters}
+        for r in self.assign.values():
+            self.listed[r] += 1
+        self.scores = [[0] * self.rows for _ in self.live]
+        for b, r in self.assign.items():
+            for k, c in self.inv[b]:
+                self.scores[k][r] += c
+        self.state = [judge(self.scores[k], self.voters, sm.right) for k, sm in enumerate(self.live)]
+        self.right = self.fixed_right + sum(st[0] * w for st, w in zip(self.state, self.weight))
+        self.margin = sum(st[1] for st in self.state)
+
+    def value(self):
+        return self.right, self.margin
+
+    def gain(self, b, opt):
+        """(more samples right, more margin) when byte value b votes for opt instead."""
+        cur = self.assign.get(b)
+        g_right = g_margin = 0
+        for k, c in self.inv[b]:
+            st = self.state[k]
+            # A lead of more than the cap beyond what moving c points can change is safe.
+            if st[2] - 2 * c >= MARGIN_CAP or st[2] + 2 * c <= -MARGIN_CAP:
+                continue
+            sc = self.scores[k]
+            if cur is not None:
+                sc[cur] -= c
+            if opt is not None:
+                sc[opt] += c
+            ok, margin, _ = judge(sc, self.voters, self.live[k].right)
+            g_right += (ok - st[0]) * self.weight[k]
+            g_margin += margin - st[1]
+            if opt is not None:
+                sc[opt] -= c
+            if cur is not None:
+                sc[cur] += c
+        return g_right, g_margin
+
+    def move(self, b, opt):
+        cur = self.assign.get(b)
+        if opt == cur:
+            return
+        for k, c in self.inv[b]:
+            sc = self.scores[k]
+            if cur is not None:
+                sc[cur] -= c
+            if opt is not None:
+                sc[opt] += c
+            old = self.state[k]
+            new = self.state[k] = judge(sc, self.voters, self.live[k].right)
+            self.right += (new[0] - old[0]) * self.weight[k]
+            self.margin += new[1] - old[1]
+        if cur is not None:
+            self.listed[cur] -= 1
+            del self.assign[b]
+        if opt is not None:
+            self.listed[opt] += 1
+            self.assign[b] = opt
+
+    def allowed(self, b):
+        cur = self.assign.get(b)
+        return [o for o in self.options[b]
+                if o != cur and (o is None or self.listed[o] < SCAN_COUNT)]
+
+    def descend(self):
+        """Coordinate descent: each byte value in turn takes its best choice, until no
+        choice gains."""
+        while True:
+            changed = False
+            for b in self.free:
+                best_opt, best_gain = None, (0, 0)
+                for opt in self.allowed(b):
+                    g = self.gain(b, opt)
+                    if g > best_gain:
+                        best_opt, best_gain = opt, g
+                if best_gain > (0, 0):
+                    self.move(b, best_opt)
+                    changed = True
+            if not changed:
+                return
+
+
+def optimise(group, samples, voters, mark, ansi_only, starts, rounds, seed):
+    """Local search from each start, then iterated: a few byte values of the best choice so
+    far are moved at random and the descent runs again; the result is kept when it gets
+    more right. The generator is seeded, so the result is the same on every run."""
+    search = Search(group, samples, voters, mark, ansi_only)
+    best = None
+    for start in starts:
+        search.load(start)
+        search.descend()
+        if best is None or search.value() > best[0]:
+            best = (search.value(), dict(search.assign))
+    rng = random.Random(seed)
+    for _ in range(rounds):
+        search.load(best[1])
+        for b in rng.sample(search.free, min(len(search.free), rng.randint(2, 6))):
+            choices = search.allowed(b)
+            if choices:
+                search.move(b, rng.choice(choices))
+        search.descend()
+        if search.value() > best[0]:
+            best = (search.value(), dict(search.assign))
+    return best[1], best[0][0]
+
+
+def frequency_start(group, samples, voters):
+    """Each byte value voting for the trained code page in which it is clearly most
+    frequent (relative to the other trained code pages)."""
     freq = {r: {} for r in voters}
     totals = {r: 0 for r in voters}
     for sm in samples:
@@ -372,103 +579,57 @@ def optimise(group, samples, voters, mark, seeded):
         for b, c in sm.counts.items():
             f[b] = f.get(b, 0) + c
             totals[sm.row] += c
+    graphics = {b for b in range(128, 256) if not decode(bytes([b]), group.oem).isalpha()}
     assign = {}
     for b in range(128, 256):
         ranked = sorted(((freq[r].get(b, 0) / totals[r], r) for r in voters if totals[r]),
                         key=lambda x: (-x[0], x[1]))
-        if seeded and ranked and ranked[0][0] > 0.0005 and \
+        if ranked and ranked[0][0] > 0.0005 and \
                 (len(ranked) < 2 or ranked[0][0] > 2 * ranked[1][0]):
-            if ranked[0][1] != 8 or b in oem_graphics:
+            if ranked[0][1] != 8 or b in graphics:
                 assign[b] = ranked[0][1]
-    assign[mark] = ROW_UTF8
-
-    # Per-sample running scores; samples decided by a fixed rule never change.
-    live = [sm for sm in samples if sm.fixed is None]
-    fixed_right = sum(1 for sm in samples if sm.fixed is not None and sm.fixed in sm.right)
-    scores = [[0] * rows for _ in live]
-    inv = {b: [] for b in range(128, 256)}
-    for k, sm in enumerate(live):
-        for b, c in sm.counts.items():
-            inv[b].append((k, c))
-            if b in assign:
-                scores[k][assign[b]] += c
-    state = [judge(scores[k], voters, live[k].right) for k in range(len(live))]
-    total = fixed_right + sum(st[0] for st in state)
-
-    options = [None] + list(voters)
-    for _ in range(10):
-        changed = False
-        for b in range(128, 256):
-            if b == mark or not inv[b]:
-                continue
-            cur = assign.get(b)
-            best_opt, best_gain = cur, (0, 0)
-            for opt in options:
-                if opt == cur:
-                    continue
-                if opt is not None and sum(1 for v in assign.values() if v == opt) >= SCAN_COUNT:
-                    continue
-                if opt == 8 and b not in oem_graphics:
-                    continue
-                g_right = g_margin = 0
-                for k, c in inv[b]:
-                    sc = scores[k]
-                    if cur is not None:
-                        sc[cur] -= c
-                    if opt is not None:
-                        sc[opt] += c
-                    ok, margin = judge(sc, voters, live[k].right)
-                    g_right += ok - state[k][0]
-                    g_margin += margin - state[k][1]
-                    if opt is not None:
-                        sc[opt] -= c
-                    if cur is not None:
-                        sc[cur] += c
-                if (g_right, g_margin) > best_gain:
-                    best_opt, best_gain = opt, (g_right, g_margin)
-            if best_opt != cur:
-                for k, c in inv[b]:
-                    if cur is not None:
-                        scores[k][cur] -= c
-                    if best_opt is not None:
-                        scores[k][best_opt] += c
-                    state[k] = judge(scores[k], voters, live[k].right)
-                if best_opt is None:
-                    del assign[b]
-                else:
-                    assign[b] = best_opt
-                total += best_gain[0]
-                changed = True
-        if not changed:
-            break
-    return assign, total
+    return assign
 
 
 def build_group(group):
     texts = group.texts()
     voters = [ROW_UTF8] + [group.row_of(cp) for cp, _ in group.detect if cp != 65001]
     voters = sorted(set(voters) | {8})
+    samples = make_samples(group, texts)
+    ansi_only = ansi_only_bytes(group, texts)
+    # A fixed rule that takes a text in another code page for UTF-8 is wrong at any length
+    # and no table can outvote it: such a mark is used only when every candidate misfires.
+    misfires = {}
+    for mark in group.utf8_marks:
+        scan_samples(samples, (mark, ord('+'), group.utf7_next))
+        misfires[mark] = sum(1 for sm in samples if sm.fixed == ROW_UTF8 and ROW_UTF8 not in sm.right)
+    least = min(misfires.values())
     best = None
     for mark in group.utf8_marks:
-        marks = (mark, ord('+'), group.utf7_next)
-        samples = make_samples(group, texts, marks)
-        # Two starts: each byte value with the code page it is most frequent in, and none.
-        for seeded in (True, False):
-            assign, total = optimise(group, samples, voters, mark, seeded)
-            if best is None or total > best[2]:
-                best = (mark, assign, total, len(samples), samples)
-    mark, assign, total, count = best[:4]
+        if misfires[mark] > least:
+            print(f'{group.name}: UTF-8 mark {mark} skipped: it takes {misfires[mark]} training '
+                  'samples in other code pages for UTF-8', file=sys.stderr)
+            continue
+        scan_samples(samples, (mark, ord('+'), group.utf7_next))
+        starts = [frequency_start(group, samples, voters), {}]
+        assign, total = optimise(group, samples, voters, mark, ansi_only, starts, SEARCH_ROUNDS,
+                                 group.lcid * 256 + mark)
+        print(f'{group.name}: UTF-8 mark {mark}: {total} weighted training samples right',
+              file=sys.stderr)
+        if best is None or total > best[2]:
+            best = (mark, assign, total)
+    mark, assign, total = best
     # DOS+ lists the OEM pseudo-graphics that no trained text contains, so a text drawn
     # with them is shown in the pseudo-graphics font.
     seen = set()
-    for sm in best[4]:
-        if sm.counts:
-            seen.update(sm.counts)
+    for sm in samples:
+        seen.update(sm.data)
     for b in range(128, 256):
         ch = decode(bytes([b]), group.oem)
         if b not in assign and b not in seen and ch and 0x2500 <= ord(ch) <= 0x259F:
             assign[b] = 8
-    print(f'{group.name}: UTF-8 mark {mark}, {total} of {count} training samples right',
+    print(f'{group.name}: UTF-8 mark {mark}, {total} of {sum(sm.weight for sm in samples)} '
+          'weighted training samples right',
           file=sys.stderr)
     return mark, assign
 

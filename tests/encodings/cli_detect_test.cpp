@@ -50,6 +50,13 @@ QByteArray encoded(int codePage, const char* lineEnd) {
   return tvx::platform::encodeCodePage(t, codePage);
 }
 
+// Typeset text: guillemets, dashes, the ellipsis and the number sign lie in the byte range
+// of UTF-8's continuation bytes in windows-1251.
+QByteArray typeset(int codePage) {
+  return tvx::platform::encodeCodePage(
+      QStringLiteral("«Цитата» — это текст… № 5, и «ещё» раз.\r\nПриказ № 12 — «о порядке»."), codePage);
+}
+
 TEST_F(CliDetectTest, OneLinePerFileWithTheCharsetName) {
   struct Case {
     const char* name;
@@ -64,6 +71,8 @@ TEST_F(CliDetectTest, OneLinePerFileWithTheCharsetName) {
       {"mac.txt", encoded(10007, "\r"), "x-mac-cyrillic"},
       {"wide.txt", QByteArray("\xff\xfe", 2) + encoded(1200, "\r\n"), "UTF-16LE"},
       {"doc.rtf", "{\\rtf1\\ansi x}", "RTF"},
+      {"typeset-win.txt", typeset(1251), "windows-1251"},
+      {"typeset-utf8.txt", typeset(65001), "UTF-8"},
   };
   QStringList args;
   QString expected;
