@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <sys/wait.h>
@@ -151,6 +152,9 @@ struct ChildResult {
     tvx::document::LoadResult r = tvx::document::LoadFromFile(*edit, BigFile(), state, tables, hooks);
     if (r.ok && r.reloadNeeded) r = tvx::document::LoadFromFile(*edit, BigFile(), state, tables, hooks, true);
     ok = r.ok && state.table[size_t(state.currentEncoding)].codePage == 1251;
+    if (!ok)
+      fprintf(stderr, "load: ok %d, error '%s', encoding row %d\n", int(r.ok), qPrintable(r.error),
+              state.currentEncoding);
   } else {
     QFile f(BigFile());
     f.open(QIODevice::ReadOnly);
@@ -215,16 +219,17 @@ void EnsureApp() {
   g_app = std::make_unique<QApplication>(argc, argv);
 }
 
+std::unique_ptr<HSRichEdit> g_editor;  // gone before the application, see main()
+
 HSRichEdit& LoadedEditor() {
-  static HSRichEdit* edit = [] {
+  if (!g_editor) {
     EnsureApp();
-    auto* e = new HSRichEdit;
+    g_editor = std::make_unique<HSRichEdit>();
     QFile f(BigFile());
     f.open(QIODevice::ReadOnly);
-    e->SetText(tvx::platform::decodeCodePage(f.readAll(), 1251));
-    return e;
-  }();
-  return *edit;
+    g_editor->SetText(tvx::platform::decodeCodePage(f.readAll(), 1251));
+  }
+  return *g_editor;
 }
 
 void BM_Save100MB(benchmark::State& state, bool ours) {
@@ -293,4 +298,14 @@ BENCHMARK_CAPTURE(BM_Save100MB, ours, true)->Name("Save100MB/ours")->UseManualTi
 BENCHMARK_CAPTURE(BM_Save100MB, reference, false)->Name("Save100MB/reference")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfOpen1MB)->Name("RtfOpen1MB/ours")->Iterations(3)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// The editor and the application go before static destruction, which would otherwise
+// tear them down after Qt's own globals.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  g_editor.reset();
+  g_app.reset();
+  return 0;
+}

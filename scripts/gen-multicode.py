@@ -424,9 +424,20 @@ def judge(scores, voters, right):
 TYPOGRAPHIC = '\u00ab\u00bb\u2014\u2026\u2116'
 
 
+# Quotes that come in pairs. Were the closing one to vote for another row than the opening
+# one, a text whose only marks are its quotes would tie, and the tie would go to the lower
+# row: both are kept for WIN or for no row.
+PAIRED = '\u00ab\u00bb'
+
+
 def ansi_only_bytes(group, texts):
     size = sum(len(t) for t in texts)
     out = set()
+    for ch in PAIRED:
+        try:
+            out.add(ch.encode(CODECS[group.win])[0])
+        except UnicodeEncodeError:
+            pass
     for ch in TYPOGRAPHIC:
         if sum(t.count(ch) for t in texts) * 100000 >= size:
             continue

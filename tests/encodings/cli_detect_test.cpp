@@ -73,6 +73,9 @@ TEST_F(CliDetectTest, OneLinePerFileWithTheCharsetName) {
       {"doc.rtf", "{\\rtf1\\ansi x}", "RTF"},
       {"typeset-win.txt", typeset(1251), "windows-1251"},
       {"typeset-utf8.txt", typeset(65001), "UTF-8"},
+      // Quotes the only marks: the closing one must not outvote the opening one.
+      {"quotes-win.txt", tvx::platform::encodeCodePage(QStringLiteral("«цитата» окно «текст» поиск файл"), 1251),
+       "windows-1251"},
   };
   QStringList args;
   QString expected;
