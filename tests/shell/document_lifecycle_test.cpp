@@ -219,6 +219,20 @@ TEST_F(LifecycleTest, ALoneCrAtTheEndAndMacLineEndsRoundTrip) {
   EXPECT_TRUE(w->close());
 }
 
+// One paragraph over several read blocks: nothing is cut at a block boundary, and a change
+// at its end saves the whole line back.
+TEST_F(LifecycleTest, ALongSingleLineOpensWholeAndSavesBack) {
+  QString line;
+  while (line.size() < 2'500'000) line += QStringLiteral("длинная строка без конца ");
+  testsupport::writeAll(path("work/line.txt"), platform::encodeCodePage(line, 1251));
+  auto w = start({"/edit", path("work/line.txt")});
+  EXPECT_EQ(w->TextCmd()->TextLength(true), line.size());
+  typeText(*w, QStringLiteral("!"));
+  ASSERT_TRUE(w->SaveCommand());
+  EXPECT_EQ(testsupport::readAll(path("work/line.txt")), platform::encodeCodePage(line + u'!', 1251));
+  EXPECT_TRUE(w->close());
+}
+
 TEST_F(LifecycleTest, AFileThatVanishedBeforeTheOpenIsReported) {
   auto w = start({});
   dialogs_.answerFile(platform::FileDialogResult{path("work/gone.txt"), 0});
