@@ -7,20 +7,16 @@
 //   build-rel/bench/bench_editor --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTextEdit>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "ChildLoad.h"
 #include "document/HSRichEdit.h"
 #include "document/TextMirror.h"
 
@@ -62,110 +58,14 @@ const QString& BigText() {
 
 std::unique_ptr<QApplication> g_app;  // only for the in-process benchmarks, made after the children
 
-struct ChildResult {
-  double seconds = 0;     // wall time from SetText to the first painted screen
-  double cpuSeconds = 0;  // the same stretch in CPU time, less moved by other load
-  double peakMb = 0;
-  int ok = 0;
-};
-
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double StatusMb(const char* field) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith(field)) return line.mid(int(strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-  }
-  return 0;
-}
-
-// The peak so far starts again from the present size (Linux 4.0 and later).
-void ResetPeak() {
-  if (FILE* f = fopen("/proc/self/clear_refs", "w")) {
-    fputs("5", f);
-    fclose(f);
-  }
-}
-
-class PaintWatcher : public QObject {
- public:
-  bool painted = false;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) painted = true;
-    return QObject::eventFilter(watched, event);
-  }
-};
-
-[[noreturn]] void ChildLoad(bool ours, int out) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  int argc = 1;
-  char name[] = "bench_editor";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
+// One child load: the whole text put in, until the first painted screen.
+benchchild::Result RunChild(bool ours) {
   const QString& text = BigText();
-
-  std::unique_ptr<QWidget> widget;
-  QAbstractScrollArea* view = nullptr;
-  HSRichEdit* edit = nullptr;
-  QTextEdit* reference = nullptr;
-  if (ours) {
-    edit = new HSRichEdit;
-    widget.reset(edit);
-    view = qobject_cast<QAbstractScrollArea*>(edit->RichEdithWnd());
-  } else {
-    // The same view class in the same mode as the editor's default (no wrapping).
-    reference = new QTextEdit;
-    reference->setLineWrapMode(QTextEdit::NoWrap);
-    reference->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    widget.reset(reference);
-    view = reference;
-  }
-  widget->resize(1000, 700);
-  widget->show();
-  for (int i = 0; i < 20; ++i) app.processEvents();
-  PaintWatcher watcher;
-  view->viewport()->installEventFilter(&watcher);
-
-  ResetPeak();
-  QElapsedTimer timer;
-  const double cpuStart = CpuSeconds();
-  timer.start();
-  watcher.painted = false;
-  if (ours) edit->SetText(text);
-  else reference->setPlainText(text);
-  while (!watcher.painted && timer.elapsed() < 120000) app.processEvents(QEventLoop::AllEvents, 20);
-  ChildResult result;
-  result.seconds = double(timer.nsecsElapsed()) / 1e9;
-  result.cpuSeconds = CpuSeconds() - cpuStart;
-  result.peakMb = StatusMb("VmHWM:");
-  result.ok = watcher.painted ? 1 : 0;
-  if (write(out, &result, sizeof result) != sizeof result) _exit(2);
-  _exit(0);  // the 100 MB document need not be torn down
-}
-
-ChildResult RunChild(bool ours) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    ChildLoad(ours, fds[1]);
-  }
-  close(fds[1]);
-  ChildResult result;
-  if (read(fds[0], &result, sizeof result) != sizeof result) result = {};
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return result;
+  return benchchild::RunChild(ours, [&text](const benchchild::View& view) {
+    if (view.edit) view.edit->SetText(text);
+    else view.reference->setPlainText(text);
+    return true;
+  });
 }
 
 struct Means {
@@ -182,7 +82,7 @@ void BM_SetText100MB(benchmark::State& state, bool ours) {
   double seconds = 0, cpu = 0, peak = 0;
   int runs = 0;
   for (auto _ : state) {
-    const ChildResult result = RunChild(ours);
+    const benchchild::Result result = RunChild(ours);
     if (!result.ok) {
       state.SkipWithError("the child did not paint its first screen");
       return;

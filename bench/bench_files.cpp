@@ -11,19 +11,17 @@
 // Run in Release:  build/bench/bench_files --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextEdit>
 #include <cstdio>
 #include <memory>
 #include <random>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "ChildLoad.h"
 #include "document/HSRichEdit.h"
 #include "document/TextStreaming.h"
 #include "encodings/Detection.h"
@@ -85,106 +83,33 @@ tvx::encodings::EncodingState RussianState() {
   return state;
 }
 
-double StatusMb(const char* field) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith(field)) return line.mid(int(strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-  return 0;
-}
-
-class PaintWatcher : public QObject {
- public:
-  bool painted = false;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) painted = true;
-    return QObject::eventFilter(watched, event);
-  }
-};
-
-struct ChildResult {
-  double seconds = 0;
-  double peakMb = 0;
-  int ok = 0;
-};
-
-[[noreturn]] void ChildOpen(bool ours, int out) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  int argc = 1;
-  char name[] = "bench_files";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
-  std::unique_ptr<QWidget> widget;
-  QAbstractScrollArea* view = nullptr;
-  HSRichEdit* edit = nullptr;
-  QTextEdit* reference = nullptr;
-  if (ours) {
-    edit = new HSRichEdit;
-    widget.reset(edit);
-    view = qobject_cast<QAbstractScrollArea*>(edit->RichEdithWnd());
-  } else {
-    reference = new QTextEdit;
-    reference->setLineWrapMode(QTextEdit::NoWrap);
-    widget.reset(reference);
-    view = reference;
-  }
-  widget->resize(1000, 700);
-  widget->show();
-  for (int i = 0; i < 20; ++i) app.processEvents();
-  PaintWatcher watcher;
-  view->viewport()->installEventFilter(&watcher);
-  tvx::encodings::EncodingState state = RussianState();
-  tvx::encodings::DetectionTables tables;
-
-  QElapsedTimer timer;
-  timer.start();
-  watcher.painted = false;
-  bool ok = true;
-  if (ours) {
+// One child open: ours loads the file as the program does (detection on the first block,
+// the reload in the detected code page); the reference reads, converts with ICU and
+// calls setPlainText.
+benchchild::Result RunChild(bool ours) {
+  return benchchild::RunChild(ours, [](const benchchild::View& view) {
+    if (!view.edit) {
+      QFile f(BigFile());
+      if (!f.open(QIODevice::ReadOnly)) return false;
+      view.reference->setPlainText(tvx::platform::decodeCodePage(f.readAll(), 1251));
+      return true;
+    }
+    tvx::encodings::EncodingState state = RussianState();
+    tvx::encodings::DetectionTables tables;
     state.currentEncoding = tvx::encodings::kRowAutomatic;
     tvx::document::StreamHooks hooks;
-    hooks.escapePressed = [&app] {
-      app.processEvents();  // as the window does between blocks
+    hooks.escapePressed = [] {
+      QCoreApplication::processEvents();  // as the window does between blocks
       return false;
     };
-    tvx::document::LoadResult r = tvx::document::LoadFromFile(*edit, BigFile(), state, tables, hooks);
-    if (r.ok && r.reloadNeeded) r = tvx::document::LoadFromFile(*edit, BigFile(), state, tables, hooks, true);
-    ok = r.ok && state.table[size_t(state.currentEncoding)].codePage == 1251;
+    tvx::document::LoadResult r = tvx::document::LoadFromFile(*view.edit, BigFile(), state, tables, hooks);
+    if (r.ok && r.reloadNeeded) r = tvx::document::LoadFromFile(*view.edit, BigFile(), state, tables, hooks, true);
+    const bool ok = r.ok && state.table[size_t(state.currentEncoding)].codePage == 1251;
     if (!ok)
       fprintf(stderr, "load: ok %d, error '%s', encoding row %d\n", int(r.ok), qPrintable(r.error),
               state.currentEncoding);
-  } else {
-    QFile f(BigFile());
-    f.open(QIODevice::ReadOnly);
-    QString text = tvx::platform::decodeCodePage(f.readAll(), 1251);
-    reference->setPlainText(text);
-  }
-  while (!watcher.painted && timer.elapsed() < 300000) app.processEvents(QEventLoop::AllEvents, 20);
-  ChildResult result;
-  result.seconds = double(timer.nsecsElapsed()) / 1e9;
-  result.peakMb = StatusMb("VmHWM:");
-  result.ok = watcher.painted && ok ? 1 : 0;
-  if (write(out, &result, sizeof result) != sizeof result) _exit(2);
-  _exit(0);
-}
-
-ChildResult RunChild(bool ours) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    ChildOpen(ours, fds[1]);
-  }
-  close(fds[1]);
-  ChildResult result;
-  if (read(fds[0], &result, sizeof result) != sizeof result) result = {};
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return result;
+    return ok;
+  });
 }
 
 std::unique_ptr<QApplication> g_app;
@@ -198,7 +123,7 @@ void BM_Open100MB(benchmark::State& state, bool ours) {
   double peak = 0;
   int runs = 0;
   for (auto _ : state) {
-    const ChildResult r = RunChild(ours);
+    const benchchild::Result r = RunChild(ours);
     if (!r.ok) {
       state.SkipWithError("the child failed to load or paint");
       return;

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -181,6 +182,35 @@ void Ratio(benchmark::State& state, const std::string& ours, const std::string& 
     state.counters[counter] = g_seconds[ours] / g_seconds[tool];
 }
 
+// Runs from a freshly loaded text, timed from the start of the run to its end; the first
+// run's result is checked (an empty answer means right). The mean seconds per run, or -1
+// when the check failed.
+double TimedRuns(benchmark::State& state, Fixture& d, const QString& what, const QString& with, bool replace,
+                 bool trace, const std::function<std::string(int count)>& check) {
+  QElapsedTimer timer;
+  double seconds = 0;
+  bool checked = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    d.Load();
+    state.ResumeTiming();
+    timer.start();
+    const int count = d.Run(what, with, replace, trace);
+    seconds += timer.nsecsElapsed() / 1e9;
+    state.PauseTiming();
+    if (!checked) {
+      checked = true;
+      const std::string error = check(count);
+      if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return -1;
+      }
+    }
+    state.ResumeTiming();
+  }
+  return seconds;
+}
+
 void BM_ReplaceAllSed(benchmark::State& state) {
   Fixture& d = Data();
   const QString out = d.dir.filePath(QStringLiteral("sed.txt"));
@@ -206,32 +236,16 @@ void BM_ReplaceAllOurs(benchmark::State& state) {
     return;
   }
   const QString expected = MirrorForm(QString::fromUtf8(sedOut.readAll()));
-  QElapsedTimer timer;
-  double seconds = 0;
-  bool checked = false;
-  for (auto _ : state) {
-    state.PauseTiming();
-    d.Load();
-    state.ResumeTiming();
-    timer.start();
-    const int count = d.Run(kWord, kOther, true, false);
-    seconds += timer.nsecsElapsed() / 1e9;
-    state.PauseTiming();
-    if (!checked) {
-      checked = true;
-      std::string error;
-      if (count != kWordCount) error = "count " + std::to_string(count);
-      else if (d.edit->Mirror().toString() != expected) error = "the text differs from sed's output";
-      d.edit->Undo();
-      if (error.empty() && (d.edit->Mirror().toString() != d.original || d.edit->CanUndo()))
-        error = "one Undo does not give the original back";
-      if (!error.empty()) {
-        state.SkipWithError(error.c_str());
-        break;
-      }
-    }
-    state.ResumeTiming();
-  }
+  const double seconds = TimedRuns(state, d, kWord, kOther, true, false, [&d, &expected](int count) {
+    std::string error;
+    if (count != kWordCount) error = "count " + std::to_string(count);
+    else if (d.edit->Mirror().toString() != expected) error = "the text differs from sed's output";
+    d.edit->Undo();
+    if (error.empty() && (d.edit->Mirror().toString() != d.original || d.edit->CanUndo()))
+      error = "one Undo does not give the original back";
+    return error;
+  });
+  if (seconds < 0) return;
   Record(state, "ReplaceAll10MB/ours", seconds);
   Ratio(state, "ReplaceAll10MB/ours", "ReplaceAll10MB/sed", "x_sed");
 }
@@ -287,31 +301,15 @@ bool TraceInPlace(Fixture& d, const QString& what, const QColor& colour) {
 void BM_Trace(benchmark::State& state, bool replace) {
   Fixture& d = Data();
   const search::TraceColours colours = search::TraceColoursFor(d.ctx.colourDepth);
-  QElapsedTimer timer;
-  double seconds = 0;
-  bool checked = false;
-  for (auto _ : state) {
-    state.PauseTiming();
-    d.Load();
-    state.ResumeTiming();
-    timer.start();
-    const int count = d.Run(kTraceWord, kTraceOther, replace, true);
-    seconds += timer.nsecsElapsed() / 1e9;
-    state.PauseTiming();
-    if (!checked) {
-      checked = true;
-      std::string error;
-      if (count != kTraceCount) error = "count " + std::to_string(count);
-      else if (!TraceInPlace(d, replace ? kTraceOther : kTraceWord, replace ? colours.replaced : colours.found))
-        error = "an occurrence is not coloured";
-      else if (!replace && d.edit->Modified()) error = "colouring marked the document modified";
-      if (!error.empty()) {
-        state.SkipWithError(error.c_str());
-        break;
-      }
-    }
-    state.ResumeTiming();
-  }
+  const double seconds = TimedRuns(state, d, kTraceWord, kTraceOther, replace, true, [&](int count) {
+    std::string error;
+    if (count != kTraceCount) error = "count " + std::to_string(count);
+    else if (!TraceInPlace(d, replace ? kTraceOther : kTraceWord, replace ? colours.replaced : colours.found))
+      error = "an occurrence is not coloured";
+    else if (!replace && d.edit->Modified()) error = "colouring marked the document modified";
+    return error;
+  });
+  if (seconds < 0) return;
   const std::string name = replace ? "TraceReplace10k/ours" : "TraceFind10k/ours";
   Record(state, name, seconds);
   state.counters["s"] = g_seconds[name];

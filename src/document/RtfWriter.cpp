@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/CodePageConverter.h"
 #include "platform/IcuConvert.h"
 
 namespace tvx::document {
@@ -59,11 +60,13 @@ Writer::Writer(const QTextDocument& doc, int ansiCodePage) : doc_(doc), defaultF
   codePage_ = platform::isCodePageAvailable(ansiCodePage) ? ansiCodePage : 1252;
   // One byte at a time, so that a double-byte page still gives its single-byte characters
   // and its lead bytes (which decode to nothing whole) stay out.
-  for (int b = 0x80; b < 0x100; ++b) {
-    bool ok = false;
-    const QString s = platform::decodeCodePage(QByteArray(1, char(b)), codePage_, &ok);
-    if (ok && s.size() == 1 && s[0] != QChar(0xFFFD) && s[0].unicode() >= 0x80)
+  platform::CodePageConverter converter(codePage_);
+  for (int b = 0x80; b < 0x100 && converter.isValid(); ++b) {
+    const char byte = char(b);
+    const QString s = converter.decode(&byte, 1, true);
+    if (converter.invalidSequences() == 0 && s.size() == 1 && s[0] != QChar(0xFFFD) && s[0].unicode() >= 0x80)
       ansi_.insert(s[0].unicode(), uchar(b));
+    converter.reset();
   }
   fonts_.append(defaultFont_.family());
 }

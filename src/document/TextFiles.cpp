@@ -11,6 +11,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/CodePageConverter.h"
+#include "platform/RegularFile.h"
 
 namespace tvx::document {
 namespace {
@@ -106,57 +107,18 @@ int winRow(const encodings::EncodingState& state) {
 
 }  // namespace
 
-QByteArray ReadFileBytes(const QString& path, QString* error, bool* ok) {
+QByteArray ReadFileBytes(const QString& path, QString* error, bool* ok, qint64 maxBytes) {
   if (ok) *ok = false;
-  const QByteArray name = QFile::encodeName(path);
-  Fd file;
-  // O_NONBLOCK: opening a pipe must not wait for a writer; it is refused below anyway.
-  file.fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (file.fd < 0) {
-    setError(error, readFailure(errno));
-    return {};
-  }
-  struct stat st;
-  if (::fstat(file.fd, &st) != 0) {
-    setError(error, readFailure(errno));
-    return {};
-  }
-  if (S_ISDIR(st.st_mode)) {
-    setError(error, readFailure(EISDIR));
-    return {};
-  }
-  if (!S_ISREG(st.st_mode)) {
-    setError(error, readFailure(EINVAL, notRegularText()));
-    return {};
-  }
-  const QString tooBig = QStringLiteral("Файл больше %1 МБ: такие файлы целиком не читаются")
-                             .arg(kMaxWholeFileBytes / (1024 * 1024));
-  if (st.st_size > kMaxWholeFileBytes) {
-    setError(error, readFailure(EFBIG, tooBig));
-    return {};
-  }
   QByteArray bytes;
-  bytes.resize(qsizetype(st.st_size));
-  qsizetype got = 0;
-  for (;;) {
-    // The file may grow while it is read: read to its end, within the limit.
-    if (got == bytes.size()) {
-      if (bytes.size() > kMaxWholeFileBytes) {
-        setError(error, readFailure(EFBIG, tooBig));
-        return {};
-      }
-      bytes.resize(bytes.size() + 65536);
-    }
-    const ssize_t n = ::read(file.fd, bytes.data() + got, size_t(bytes.size() - got));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      setError(error, readFailure(errno));
-      return {};
-    }
-    if (n == 0) break;
-    got += n;
+  int err = 0;
+  if (!platform::ReadRegularFile(path, maxBytes, bytes, err)) {
+    if (err == EINVAL) setError(error, readFailure(EINVAL, notRegularText()));
+    else if (err == EFBIG)
+      setError(error, readFailure(EFBIG, QStringLiteral("Файл больше %1 МБ: такие файлы целиком не читаются")
+                                             .arg(maxBytes / (1024 * 1024))));
+    else setError(error, readFailure(err));
+    return {};
   }
-  bytes.truncate(got);
   if (ok) *ok = true;
   return bytes;
 }
@@ -191,9 +153,9 @@ bool DecodeFileText(const QByteArray& bytes, int& encodingRow, const encodings::
 }
 
 QString ReadTextFile(const QString& path, int& encodingRow, const encodings::EncodingState& state, bool* unicode,
-                     QString* error, bool forInsert, bool* ok) {
+                     QString* error, bool forInsert, bool* ok, qint64 maxBytes) {
   bool read = false;
-  const QByteArray bytes = ReadFileBytes(path, error, &read);
+  const QByteArray bytes = ReadFileBytes(path, error, &read, maxBytes);
   if (ok) *ok = false;
   if (!read) {
     if (unicode) *unicode = false;
@@ -216,27 +178,29 @@ bool WriteFileBytes(const QString& path, const QByteArray& bytes, int mode, bool
                      error);
 }
 
-bool WriteTextFile(const QString& path, QStringView text, int mode, bool crOnly, int codePage, QString* error) {
+bool EncodeText(QStringView text, bool crOnly, int codePage, EncodedText& out, QString* error) {
   platform::CodePageConverter converter(codePage);
   if (!converter.isValid()) {
     setError(error, QStringLiteral("Кодовая страница %1 недоступна").arg(codePage));
     return false;
   }
-  QString source = text.toString();
-  if (crOnly) source.replace(QLatin1String("\r\n"), QLatin1String("\r"));
-  const QByteArray data = converter.encode(source, true);
+  if (crOnly) out.data = converter.encode(text.toString().replace(QLatin1String("\r\n"), QLatin1String("\r")), true);
+  else out.data = converter.encode(text, true);
+  out.firstLost = converter.firstLostCharacter();
   converter.reset();
-  const QByteArray lineBreak = converter.encode(crOnly ? QStringLiteral("\r") : QStringLiteral("\r\n"), true);
-  const QByteArray mark = codePage == 1200 ? kUnicodeMark : QByteArray();
-  if (mode == kWriteReplace || mode == kWriteReplaceSelection) return replaceFile(path, mark + data, error);
-  return appendBytes(path, data, mode == kWriteAppendLine ? lineBreak : QByteArray(), mark, error);
+  out.lineBreak = converter.encode(crOnly ? QStringLiteral("\r") : QStringLiteral("\r\n"), true);
+  out.mark = codePage == 1200 ? kUnicodeMark : QByteArray();
+  return true;
 }
 
-char32_t FirstCharacterLost(QStringView text, int codePage) {
-  platform::CodePageConverter converter(codePage);
-  if (!converter.isValid()) return text.isEmpty() ? 0 : text.toUcs4().value(0);
-  converter.encode(text, true);
-  return converter.firstLostCharacter();
+bool WriteEncodedText(const QString& path, const EncodedText& text, int mode, QString* error) {
+  if (mode == kWriteReplace || mode == kWriteReplaceSelection) return replaceFile(path, text.mark + text.data, error);
+  return appendBytes(path, text.data, mode == kWriteAppendLine ? text.lineBreak : QByteArray(), text.mark, error);
+}
+
+bool WriteTextFile(const QString& path, QStringView text, int mode, bool crOnly, int codePage, QString* error) {
+  EncodedText encoded;
+  return EncodeText(text, crOnly, codePage, encoded, error) && WriteEncodedText(path, encoded, mode, error);
 }
 
 QString SizeText(qint64 bytes) {

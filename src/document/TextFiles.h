@@ -20,10 +20,11 @@ enum WriteMode {
   kWriteAppendLine = 3,        // the same, after a line break unless the file is empty
 };
 
-// All bytes of a regular file. Folders, devices, pipes and files over kMaxWholeFileBytes
-// are refused. On failure the result is empty and *error holds the system's description,
+// All bytes of a regular file. Folders, devices, pipes and files over maxBytes are
+// refused. On failure the result is empty and *error holds the system's description,
 // " (", the error number and ")." — the tail of the read-failure message.
-QByteArray ReadFileBytes(const QString& path, QString* error = nullptr, bool* ok = nullptr);
+QByteArray ReadFileBytes(const QString& path, QString* error = nullptr, bool* ok = nullptr,
+                         qint64 maxBytes = kMaxWholeFileBytes);
 
 // File bytes as text.
 //   encodingRow in: a row of state.table, or -1 (automatic: the WIN row of the group).
@@ -43,7 +44,7 @@ bool DecodeFileText(const QByteArray& bytes, int& encodingRow, const encodings::
 // *error as for ReadFileBytes.
 QString ReadTextFile(const QString& path, int& encodingRow, const encodings::EncodingState& state,
                      bool* unicode = nullptr, QString* error = nullptr, bool forInsert = false,
-                     bool* ok = nullptr);
+                     bool* ok = nullptr, qint64 maxBytes = kMaxWholeFileBytes);
 
 // Writes bytes (single-byte text) in the given mode. crOnly: every CR LF becomes CR and
 // mode 3's line break is CR (otherwise CR LF). On failure nothing of the old file is lost
@@ -51,15 +52,26 @@ QString ReadTextFile(const QString& path, int& encodingRow, const encodings::Enc
 bool WriteFileBytes(const QString& path, const QByteArray& bytes, int mode, bool crOnly,
                     QString* error = nullptr);
 
-// Writes text encoded with codePage (a Windows code page; 1200 is UTF-16 LE) in the
-// given mode, line ends as for WriteFileBytes. Characters the code page cannot hold are
-// written as '?' (ask first with FirstCharacterLost). UTF-16 gets the mark FF FE when the
-// file is replaced, or when it is appended to but was missing or empty; never a second one.
+// Text encoded for a file: codePage a Windows code page (1200 is UTF-16 LE); crOnly: every
+// CR LF becomes CR. Characters the code page cannot hold become '?'; firstLost names the
+// first of them (0 when every one fits), so that the caller can ask before writing.
+struct EncodedText {
+  QByteArray data;
+  QByteArray lineBreak;  // mode 3's break in the same encoding
+  QByteArray mark;       // FF FE for UTF-16
+  char32_t firstLost = 0;
+};
+// False, with *error, when the code page cannot be converted.
+bool EncodeText(QStringView text, bool crOnly, int codePage, EncodedText& out, QString* error = nullptr);
+
+// Writes encoded text in the given mode. UTF-16 gets the mark FF FE when the file is
+// replaced, or when it is appended to but was missing or empty; never a second one. On
+// failure nothing of the old file is lost and *error holds the system's description.
+bool WriteEncodedText(const QString& path, const EncodedText& text, int mode, QString* error = nullptr);
+
+// EncodeText, then WriteEncodedText.
 bool WriteTextFile(const QString& path, QStringView text, int mode, bool crOnly, int codePage,
                    QString* error = nullptr);
-
-// The first character of text that codePage cannot hold; 0 when every one fits.
-char32_t FirstCharacterLost(QStringView text, int codePage);
 
 // "512 bytes", "2.50KB (2,560 bytes)", "1.5MB (1,572,864 bytes)"... with the separators of
 // QLocale() (the system's unless a default was set).

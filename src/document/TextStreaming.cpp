@@ -21,6 +21,20 @@ constexpr qint64 kBlockSize = qint64(1) << 20;
 constexpr qint64 kPreviewBytes = 4090;
 constexpr qint64 kLoadAllLimit = 999999;
 
+// Opens the file a load reads, or says why it cannot (a folder opens on Linux).
+bool OpenForLoad(QFile& file, LoadResult& r) {
+  if (QFileInfo(file.fileName()).isDir()) {
+    r.error = qt_error_string(EISDIR);
+    return false;
+  }
+  if (!file.open(QIODevice::ReadOnly)) {
+    r.error = file.errorString();
+    return false;
+  }
+  r.fileSize = file.size();
+  return true;
+}
+
 }  // namespace
 
 LineEnds DetectLineEnds(QStringView text) {
@@ -45,15 +59,7 @@ LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::Encodi
                         bool userChoseEncoding) {
   LoadResult r;
   QFile file(path);
-  if (QFileInfo(path).isDir()) {
-    r.error = qt_error_string(EISDIR);
-    return r;
-  }
-  if (!file.open(QIODevice::ReadOnly)) {
-    r.error = file.errorString();
-    return r;
-  }
-  r.fileSize = file.size();
+  if (!OpenForLoad(file, r)) return r;
 
   if (state.currentGroup == -1 && state.currentEncoding == encodings::kRowAutomatic)
     state.currentEncoding = state.lastRow;
@@ -124,11 +130,7 @@ LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::Encodi
 LoadResult LoadRtfFromFile(HSRichEdit& edit, const QString& path, int ansiCodePage) {
   LoadResult r;
   QFile file(path);
-  if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-    r.error = QFileInfo(path).isDir() ? qt_error_string(EISDIR) : file.errorString();
-    return r;
-  }
-  r.fileSize = file.size();
+  if (!OpenForLoad(file, r)) return r;
   const QByteArray data = file.readAll();
   if (file.error() != QFileDevice::NoError) {
     r.error = file.errorString();

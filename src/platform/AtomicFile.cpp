@@ -46,7 +46,9 @@ bool resolveLinks(QByteArray& path, int& err) {
   return false;
 }
 
-bool writeAllImpl(int fd, const QByteArray& data, int& err) {
+}  // namespace
+
+bool writeAllToDescriptor(int fd, const QByteArray& data, int& err) {
   const char* p = data.constData();
   qsizetype left = data.size();
   while (left > 0) {
@@ -65,10 +67,6 @@ bool writeAllImpl(int fd, const QByteArray& data, int& err) {
   }
   return true;
 }
-
-}  // namespace
-
-bool writeAllToDescriptor(int fd, const QByteArray& data, int& err) { return writeAllImpl(fd, data, err); }
 
 AtomicFileWriter::~AtomicFileWriter() { abort(); }
 
@@ -137,7 +135,7 @@ bool AtomicFileWriter::begin(const QString& path) {
 bool AtomicFileWriter::write(const char* data, qsizetype size) {
   if (fd_ < 0) return false;
   int err = 0;
-  if (!writeAllImpl(fd_, QByteArray::fromRawData(data, size), err)) return fail(err);
+  if (!writeAllToDescriptor(fd_, QByteArray::fromRawData(data, size), err)) return fail(err);
   return true;
 }
 

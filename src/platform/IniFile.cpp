@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/IcuConvert.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -290,66 +291,17 @@ QString describe(const QString& path, int err) {
   return path + QStringLiteral(": ") + qt_error_string(err);
 }
 
-QString notRegular(const QString& path, const struct stat& st) {
-  return S_ISDIR(st.st_mode) ? describe(path, EISDIR) : path + QStringLiteral(": not a regular file");
-}
-
 // Reads a regular file whole; devices, pipes and folders are refused before they are
 // opened, so nothing blocks or reads forever.
 LoadStatus readFile(const QString& path, QByteArray& bytes, FileId& id, QString& error) {
-  const QByteArray native = QFile::encodeName(path);
+  int err = 0;
   struct stat st;
-  if (::stat(native.constData(), &st) != 0) {
-    error = describe(path, errno);
-    return errno == ENOENT || errno == ENOTDIR ? LoadStatus::Missing : LoadStatus::Unreadable;
+  if (!ReadRegularFile(path, kMaxFileSize, bytes, err, &st)) {
+    error = err == EINVAL ? path + QStringLiteral(": not a regular file") : describe(path, err);
+    return err == ENOENT || err == ENOTDIR ? LoadStatus::Missing : LoadStatus::Unreadable;
   }
-  if (!S_ISREG(st.st_mode)) {
-    error = notRegular(path, st);
-    return LoadStatus::Unreadable;
-  }
-  const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    error = describe(path, errno);
-    return errno == ENOENT ? LoadStatus::Missing : LoadStatus::Unreadable;
-  }
-  LoadStatus status = LoadStatus::Ok;
-  if (::fstat(fd, &st) != 0) {
-    error = describe(path, errno);
-    status = LoadStatus::Unreadable;
-  } else if (!S_ISREG(st.st_mode)) {
-    error = notRegular(path, st);
-    status = LoadStatus::Unreadable;
-  } else if (st.st_size > kMaxFileSize) {
-    error = describe(path, EFBIG);
-    status = LoadStatus::Unreadable;
-  } else {
-    id = FileId::of(st);
-    // Sized from fstat, but read to the end: some files report no size.
-    bytes.resize(std::max<qsizetype>(qsizetype(st.st_size) + 1, 4096));
-    qsizetype used = 0;
-    for (;;) {
-      if (used == bytes.size()) {
-        if (used > kMaxFileSize) {
-          error = describe(path, EFBIG);
-          status = LoadStatus::Unreadable;
-          break;
-        }
-        bytes.resize(std::min<qsizetype>(used * 2, kMaxFileSize + 1));
-      }
-      const ssize_t n = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        error = describe(path, errno);
-        status = LoadStatus::Unreadable;
-        break;
-      }
-      if (n == 0) break;
-      used += n;
-    }
-    bytes.truncate(status == LoadStatus::Ok ? used : 0);
-  }
-  ::close(fd);
-  return status;
+  id = FileId::of(st);
+  return LoadStatus::Ok;
 }
 
 IniText decodeIni(const QByteArray& bytes) {

@@ -353,26 +353,13 @@ class Expander {
   }
 
   QString readWhole(const QString& path, int row, bool unicode) {
-    flags_.unicodeText = false;
     QString error;
     bool ok = false;
-    const QByteArray bytes = document::ReadFileBytes(path, &error, &ok);
-    if (!ok) {
-      report(path, error);
-      return {};
-    }
-    // The file may have grown since it was looked at.
-    if (bytes.size() > kMaxMacroFileBytes) {
-      report(path, failureText(QStringLiteral("Файл больше %1 МБ").arg(kMaxMacroFileBytes / (1024 * 1024)), EFBIG));
-      return {};
-    }
-    QString text;
     bool readAsUnicode = unicode;
-    if (!document::DecodeFileText(bytes, row, state_, text, &readAsUnicode)) {
-      report(path, failureText(QStringLiteral("Кодировка текста недоступна"), EINVAL));
-      return {};
-    }
-    flags_.unicodeText = readAsUnicode;
+    const QString text =
+        document::ReadTextFile(path, row, state_, &readAsUnicode, &error, false, &ok, kMaxMacroFileBytes);
+    flags_.unicodeText = ok && readAsUnicode;
+    if (!ok) report(path, error);
     return text;
   }
 

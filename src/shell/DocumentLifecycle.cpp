@@ -17,18 +17,14 @@
 #include "encodings/EncodingNames.h"
 #include "platform/KeyState.h"
 #include "platform/PathNames.h"
+#include "shell/BusyCursor.h"
 #include "shell/Catalogs.h"
 #include "shell/Form1.h"
 #include "shell/IniValues.h"
+#include "shell/WriteAccess.h"
 
 namespace tvx::shell {
 namespace {
-
-// The busy pointer for the life of a long command.
-struct BusyCursor {
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QString characterText(char32_t c) {
   return QString::fromUcs4(&c, 1);
@@ -322,12 +318,7 @@ bool Form1::SaveToPath(const QString& path) {
 
   BusyCursor busy;
   SetLCaption(CatalogText(9, 8, {path}));
-  const QFileDevice::Permissions permissions = info.exists() ? QFile::permissions(path) : QFileDevice::Permissions();
-  const bool wasReadOnly = info.exists() && !info.isWritable();
-  if (wasReadOnly) QFile::setPermissions(path, permissions | QFileDevice::WriteOwner);
-  const auto restorePermissions = [&] {
-    if (wasReadOnly) QFile::setPermissions(path, permissions);
-  };
+  TemporaryWriteAccess access(path);
 
   if (setup_.isSaveBak && info.exists()) {
     // A copy, not a rename: the file stays in place until the new one replaces it.
@@ -338,12 +329,12 @@ bool Form1::SaveToPath(const QString& path) {
       const QString why = source.errorString();
       if (ShowMessage(messages_, CatalogText(10, 5, {path, why}), platform::MsgIcon::Question,
                       platform::MsgButtons::YesNo) == platform::MsgResult::Yes) {
-        restorePermissions();
+        access.restore();
         SetLCaption(QString());
         return false;
       }
     } else {
-      QFile::setPermissions(bak, permissions);
+      QFile::setPermissions(bak, access.original());
     }
   }
 
@@ -358,14 +349,14 @@ bool Form1::SaveToPath(const QString& path) {
     if (ConfirmLossyWrite(process_.encoding.currentEncoding, r.firstLost))
       r = document::SaveToFile(*TextCmd_, path, process_.encoding, doc_.lineEnds, hooks, /*allowLoss=*/true);
     else {
-      restorePermissions();
+      access.restore();
       ClearProgress();
       SetLCaption(QString());
       doc_.saveFailed = true;
       return false;
     }
   }
-  restorePermissions();
+  access.restore();
   ClearProgress();
   if (!r.ok) {
     ShowError(CatalogText(4, 11, {path}) + (r.error.isEmpty() ? QString() : QStringLiteral("\r\n") + r.error));
@@ -381,14 +372,16 @@ bool Form1::SaveToPath(const QString& path) {
   return true;
 }
 
-bool Form1::ConfirmAttributes(const QString& path) {
-  // Read-only is "not writable for the user"; hidden is a name with a leading dot.
-  const QFileInfo info(path);
+QStringList Form1::AttributeNames(const QFileInfo& info) {
   QStringList attributes;
-  if (info.exists()) {
-    if (!info.isWritable()) attributes << CatalogEntry(14, 5);
-    if (info.fileName().startsWith(u'.')) attributes << CatalogEntry(14, 6);
-  }
+  if (!info.exists()) return attributes;
+  if (!info.isWritable()) attributes << CatalogEntry(14, 5);
+  if (info.fileName().startsWith(u'.')) attributes << CatalogEntry(14, 6);
+  return attributes;
+}
+
+bool Form1::ConfirmAttributes(const QString& path) {
+  const QStringList attributes = AttributeNames(QFileInfo(path));
   if (attributes.isEmpty()) return true;
   const QString named = CatalogEntry(10, attributes.size() > 1 ? 1 : 0) + attributes.join(QStringLiteral(", "));
   return ShowMessage(messages_, CatalogText(10, 2, {path, named}), platform::MsgIcon::Question,
@@ -490,11 +483,7 @@ void Form1::RefreshText() {
     BusyCursor busy;
     SetLCaption(CatalogEntry(4, 9));
     TextCmd_->TextLength(true);
-    const bool wasModified = TextCmd_->Modified();
-    const int range = TextCmd_->CharFormatRange();
-    TextCmd_->Set_TextColor(false, document::HSRichEdit::kMaskBackColor, QColor(), TextCmd_->BackColor());
-    TextCmd_->SetCharFormatRange(range);
-    if (!wasModified && TextCmd_->Modified()) TextCmd_->SetModified(false);
+    RepaintSearchMarks(false);
   }
   SetLCaption(QString());
   process_.documentReady = wasReady;

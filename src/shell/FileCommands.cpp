@@ -21,19 +21,16 @@
 #include "encodings/EncodingNames.h"
 #include "platform/AtomicFile.h"
 #include "platform/PathNames.h"
+#include "shell/BusyCursor.h"
 #include "shell/Catalogs.h"
 #include "shell/Form1.h"
 #include "shell/Settings.h"
+#include "shell/WriteAccess.h"
 
 namespace tvx::shell {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-struct BusyCursor {
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The editor's view: RTF goes in and out through its document.
 QTextEdit* editorView(document::HSRichEdit& edit) { return qobject_cast<QTextEdit*>(edit.RichEdithWnd()); }
@@ -44,8 +41,6 @@ QString groupedNumber(qint64 n) {
   for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, u' ');
   return n < 0 ? QStringLiteral("-") + digits : digits;
 }
-
-QString characterText(char32_t c) { return QString::fromUcs4(&c, 1); }
 
 enum class MoveResult { Moved, SameFile, CopyFailed, DeleteFailed };
 
@@ -259,32 +254,33 @@ void Form1::SaveSelectionCommand(int mode) {
   const bool crOnly = encoding.kind == encodings::kKindMac;
   int codePage = encodings::ConversionCodePage(enc, row);
   if (codePage <= 0) codePage = enc.threadAnsiCodePage;
-  const QString text = asRtf ? QString() : TextCmd_->SelText();
+  document::EncodedText encoded;
+  QString error;
   if (!asRtf) {
-    if (const char32_t lost = document::FirstCharacterLost(text, codePage)) {
-      if (!ConfirmLossyWrite(row, lost)) {
-        finish();
-        return;
-      }
+    if (!document::EncodeText(TextCmd_->SelText(), crOnly, codePage, encoded, &error)) {
+      ShowMessage(messages_, CatalogText(14, 10, {path}) + kCrLf + error, platform::MsgIcon::Error);
+      finish();
+      return;
+    }
+    if (encoded.firstLost && !ConfirmLossyWrite(row, encoded.firstLost)) {
+      finish();
+      return;
     }
   }
 
   BusyCursor busy;
   SetLCaption(CatalogText(9, 8, {path}));
-  const QFileDevice::Permissions permissions = info.exists() ? QFile::permissions(path) : QFileDevice::Permissions();
-  const bool wasReadOnly = info.exists() && !info.isWritable();
-  if (wasReadOnly) QFile::setPermissions(path, permissions | QFileDevice::WriteOwner);
+  TemporaryWriteAccess access(path);
 
-  QString error;
   bool ok = false;
   if (asRtf) {
     QTextEdit* view = editorView(*TextCmd_);
     const QByteArray rtf = view ? document::WriteRtf(*view->document(), start, end, enc.threadAnsiCodePage) : QByteArray();
     ok = document::WriteFileBytes(path, rtf, mode, false, &error);
   } else {
-    ok = document::WriteTextFile(path, text, mode, crOnly, codePage, &error);
+    ok = document::WriteEncodedText(path, encoded, mode, &error);
   }
-  if (wasReadOnly) QFile::setPermissions(path, permissions);
+  access.restore();
   if (!ok) {
     ShowMessage(messages_, CatalogText(14, 10, {path}) + kCrLf + error, platform::MsgIcon::Error);
     finish();
@@ -326,9 +322,7 @@ void Form1::PropertiesCommand() {
     if (doc_.isNew) box += CatalogEntry(8, 5) + kCrLf;
     else if (onDisk) box += CatalogEntry(8, 4) + info.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + kCrLf;
     if (onDisk) {
-      QStringList attributes;
-      if (!info.isWritable()) attributes << CatalogEntry(14, 5);
-      if (info.fileName().startsWith(u'.')) attributes << CatalogEntry(14, 6);
+      const QStringList attributes = AttributeNames(info);
       box += CatalogEntry(8, 7) + (attributes.isEmpty() ? CatalogEntry(8, 6) : attributes.join(QStringLiteral(", "))) + kCrLf;
     }
     box += kCrLf + CatalogEntry(8, 8) + kCrLf;

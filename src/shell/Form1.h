@@ -1,5 +1,6 @@
 #pragma once
 // The main window: one per process, holding one document.
+#include <QFileInfo>
 #include <QMainWindow>
 #include <vector>
 
@@ -103,6 +104,8 @@ class Form1 : public QMainWindow {
   void PropertiesCommand();
   bool RenameDocument(const QString& newPath);
   // The question before writing over a read-only or hidden file; true to go on.
+  // "только чтение", "скрытый" of an existing file: not writable for the user, a leading dot.
+  static QStringList AttributeNames(const QFileInfo& info);
   bool ConfirmAttributes(const QString& path);
   // The question before writing text the encoding of row cannot hold; true to go on.
   bool ConfirmLossyWrite(int row, char32_t firstLost);

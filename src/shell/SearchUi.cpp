@@ -169,9 +169,7 @@ search::SearchContext Form1::MakeSearchContext() {
 void Form1::RunEngine(bool upward, bool replace, bool all) {
   if (process_.busyWithSearch || !process_.documentReady) return;
   process_.busyWithSearch = true;
-  const search::SearchContext ctx = MakeSearchContext();
-  search::ReadSearchOptions(searchState_, searchBar_->optionValues());
-  search::FindReplace(searchState_, ctx, upward, replace, all);
+  search::FindReplace(searchState_, MakeSearchContext(), upward, replace, all);
   process_.busyWithSearch = false;
 }
 

@@ -105,9 +105,14 @@ TEST_F(TextFilesTest, BytesWriterAndFailuresThatLoseNothing) {
 }
 
 TEST_F(TextFilesTest, FirstCharacterLost) {
-  EXPECT_EQ(document::FirstCharacterLost(QStringLiteral("Привет"), 1251), 0u);
-  EXPECT_EQ(document::FirstCharacterLost(QStringLiteral("Привет 中文"), 1251), char32_t(U'中'));
-  EXPECT_EQ(document::FirstCharacterLost(QStringLiteral("Привет 中文"), 1200), 0u);
+  const auto firstLost = [](const QString& text, int codePage) {
+    document::EncodedText encoded;
+    EXPECT_TRUE(document::EncodeText(text, false, codePage, encoded));
+    return encoded.firstLost;
+  };
+  EXPECT_EQ(firstLost(QStringLiteral("Привет"), 1251), 0u);
+  EXPECT_EQ(firstLost(QStringLiteral("Привет 中文"), 1251), char32_t(U'中'));
+  EXPECT_EQ(firstLost(QStringLiteral("Привет 中文"), 1200), 0u);
 }
 
 // ---------------------------------------------------------------- reader

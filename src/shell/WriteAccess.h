@@ -1,0 +1,35 @@
+#pragma once
+// A read-only file that the user has agreed to overwrite (the attribute question) is made
+// writable for the write and read-only again afterwards, on every way out.
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+namespace tvx::shell {
+
+class TemporaryWriteAccess {
+ public:
+  explicit TemporaryWriteAccess(const QString& path) : path_(path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return;
+    permissions_ = QFile::permissions(path);
+    granted_ = !info.isWritable() && QFile::setPermissions(path, permissions_ | QFileDevice::WriteOwner);
+  }
+  ~TemporaryWriteAccess() { restore(); }
+  TemporaryWriteAccess(const TemporaryWriteAccess&) = delete;
+  TemporaryWriteAccess& operator=(const TemporaryWriteAccess&) = delete;
+
+  // The file's permissions before (none for a file that did not exist).
+  QFileDevice::Permissions original() const { return permissions_; }
+  void restore() {
+    if (granted_) QFile::setPermissions(path_, permissions_);
+    granted_ = false;
+  }
+
+ private:
+  QString path_;
+  QFileDevice::Permissions permissions_;
+  bool granted_ = false;
+};
+
+}  // namespace tvx::shell
