@@ -91,7 +91,8 @@ benchchild::Result RunChild(bool ours) {
     if (!view.edit) {
       QFile f(BigFile());
       if (!f.open(QIODevice::ReadOnly)) return false;
-      view.reference->setPlainText(tvx::platform::decodeCodePage(f.readAll(), 1251));
+      const QString text = tvx::platform::decodeCodePage(f.readAll(), 1251);  // the bytes go before the view fills
+      view.reference->setPlainText(text);
       return true;
     }
     tvx::encodings::EncodingState state = RussianState();
