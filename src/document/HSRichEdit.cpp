@@ -494,10 +494,25 @@ bool HSRichEdit::syncMirror(int pos, int removed, int added) {
     resyncMirror();
     return true;
   }
+  if (incomingText_ && incomingText_->size() == a) {
+    mirror_->replace(pos, r, *incomingText_);
+    return true;
+  }
   const QString text = documentRange(pos, int(a));
   if (r == a && mirror_->matchesAt(pos, text)) return false;  // formats only
   mirror_->replace(pos, r, text);
   return true;
+}
+
+void HSRichEdit::ReplaceRange(int start, int end, const QString& text) {
+  QTextCursor cursor(doc_);
+  cursor.beginEditBlock();
+  cursor.setPosition(clampPos(start));
+  cursor.setPosition(clampPos(end), QTextCursor::KeepAnchor);
+  incomingText_ = &text;
+  cursor.insertText(text);
+  cursor.endEditBlock();
+  incomingText_ = nullptr;
 }
 
 void HSRichEdit::resyncMirror() {

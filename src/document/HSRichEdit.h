@@ -110,6 +110,10 @@ class HSRichEdit : public QWidget {
   void SetText(const QString& text);
   QString SelText() const;
   void SetSelText(const QString& text);
+  // Replaces [start, end) with text in mirror form (one CR per paragraph end, nothing the
+  // editor keeps out) as one edit; the inserted text takes the format at start. The mirror
+  // takes the text as given instead of reading the document back.
+  void ReplaceRange(int start, int end, const QString& text);
 
   // Clipboard and undo.
   void Cut();
@@ -266,6 +270,7 @@ class HSRichEdit : public QWidget {
   bool hasCharFormats_ = false;
   int settingText_ = 0;
   int formatting_ = 0;
+  const QString* incomingText_ = nullptr;  // what ReplaceRange is putting in
   int viewMode_ = 0;
   int charFormatRange_ = 1;
   int maxLength_ = 32767;

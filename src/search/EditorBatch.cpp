@@ -107,12 +107,8 @@ void ReplaceSpans(document::HSRichEdit& edit, const std::vector<TextSpan>& spans
     std::vector<TextSpan> original;
     if (OriginalSpans(spans, text.size(), original) &&
         OneFormatThroughout(doc, original.front().start, original.back().start + original.back().length)) {
-      const QString stretch = ReplacedStretch(edit.Mirror(), original, text);
-      cursor.beginEditBlock();
-      SelectSpan(cursor, original.front().start,
-                 original.back().start + original.back().length - original.front().start);
-      cursor.insertText(stretch);
-      cursor.endEditBlock();
+      edit.ReplaceRange(original.front().start, original.back().start + original.back().length,
+                        ReplacedStretch(edit.Mirror(), original, text));
       return;
     }
   }

@@ -365,6 +365,7 @@ TEST_F(SearchEngineTest, ReplaceAllMatchesStepByStepReplacing) {
     const QRegularExpressionMatch m = countPattern.match(lastMessage());
     const int fastCount = m.hasMatch() ? m.captured(1).toInt() : 0;
     const QString fastText = text();
+    EXPECT_EQ(edit->Text(), QString(fastText).replace(u'\r', QStringLiteral("\r\n"))) << what << ": document and mirror";
     const auto fastSelection = selection();
     edit->Undo();
     EXPECT_EQ(text(), original) << what;
