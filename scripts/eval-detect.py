@@ -22,10 +22,10 @@ All tools run once over all files, in the same run. Needs: enca, uchardet (apt-g
 install enca uchardet; for this evaluation only) and the inputs of gen-multicode.py.
 
 Usage: scripts/eval-detect.py [--cli build/tavrinox-cli] [--per-cell 200] [--keep DIR]
+                              [--ini FILE] [--validation]
        scripts/eval-detect.py --speed [--files 10000]   time ours against uchardet
 """
 import argparse
-import codecs
 import importlib.util
 import os
 import shutil
@@ -67,9 +67,9 @@ def pick(texts, length, count, accept):
     return out
 
 
-def build_corpus(folder, per_cell):
+def build_corpus(folder, per_cell, part='held-out'):
     """Writes the files; returns [(path, category, length, original text)]."""
-    russian = genmc.russian_texts(for_eval=True)
+    russian = genmc.russian_texts(part)
     english_path = os.path.join(genmc.FORTUNES, 'fortunes')
     english = genmc.read_fortunes([english_path])
     english = [t for t in english if all(ord(ch) < 128 for ch in t)]
@@ -99,33 +99,6 @@ def build_corpus(folder, per_cell):
     return files
 
 
-def run_tool(cmd, paths):
-    """{path: charset name} from one run over all paths ("PATH: NAME" lines)."""
-    proc = subprocess.run(cmd + paths, capture_output=True, text=True)
-    answers = {}
-    for line in proc.stdout.splitlines():
-        if ': ' in line:
-            path, name = line.rsplit(': ', 1)
-            answers[path] = name.strip()
-    return answers
-
-
-PY_NAMES = {'x-mac-cyrillic': 'mac-cyrillic', 'maccyrillic': 'mac-cyrillic',
-            'mac-cyrillic': 'mac-cyrillic', 'ibm866': 'cp866', 'utf-16le': 'utf-16-le'}
-
-
-def right(name, data, original):
-    if not name:
-        return False
-    name = name.split('/')[0].strip()
-    py = PY_NAMES.get(name.lower(), name)
-    try:
-        codecs.lookup(py)
-        return data.decode(py) == original
-    except (LookupError, UnicodeDecodeError, ValueError):
-        return False
-
-
 def evaluate(args):
     enca, uchardet = shutil.which('enca'), shutil.which('uchardet')
     if not enca or not uchardet:
@@ -133,27 +106,34 @@ def evaluate(args):
     folder = args.keep or tempfile.mkdtemp(prefix='eval-detect-')
     os.makedirs(folder, exist_ok=True)
     try:
-        files = build_corpus(folder, args.per_cell)
+        files = build_corpus(folder, args.per_cell, 'validation' if args.validation else 'held-out')
     except genmc.MissingInput as e:
         sys.exit(f'eval-detect: {e}')
     paths = [f[0] for f in files]
+    env = None
+    if args.ini:
+        # The program reads MultiCode.ini from its settings folder first.
+        home = os.path.join(folder, 'home')
+        os.makedirs(home, exist_ok=True)
+        shutil.copyfile(args.ini, os.path.join(home, 'MultiCode.ini'))
+        env = dict(os.environ, TAVRINOX_HOME=home)
     answers = {
-        'ours': run_tool([args.cli, 'detect'], paths),
-        'enca': run_tool([enca, '-L', 'russian', '-i'], paths),
-        'uchardet': run_tool([uchardet], paths),
+        'ours': genmc.run_tool([args.cli, 'detect'], paths, env=env),
+        'enca': genmc.run_tool([enca, '-L', 'russian', '-i'], paths),
+        'uchardet': genmc.run_tool([uchardet], paths),
     }
     cells = {}  # (category, length) -> {tool: [right, total]}
     for path, category, length, data, original in files:
         cell = cells.setdefault((category, length), {t: [0, 0] for t in TOOLS})
         for t in TOOLS:
-            cell[t][0] += right(answers[t].get(path), data, original)
+            cell[t][0] += genmc.charset_right(answers[t].get(path), data, original)
             cell[t][1] += 1
 
     categories = []
     for c, _ in cells:
         if c not in categories:
             categories.append(c)
-    print(f'{len(files)} files, held-out text; cells: ours / enca / uchardet accuracy in %')
+    print(f'{len(files)} files, {"validation" if args.validation else "held-out"} text; cells: ours / enca / uchardet accuracy in %')
     print(f'{"":20}' + ''.join(f'{L:>18}' for L in LENGTHS))
     failures = []
     totals = {t: [0, 0] for t in TOOLS}
@@ -191,7 +171,7 @@ def speed(args):
         sys.exit('eval-detect: uchardet is needed: apt-get install uchardet')
     folder = tempfile.mkdtemp(prefix='eval-speed-')
     try:
-        russian = genmc.russian_texts(for_eval=True)
+        russian = genmc.russian_texts('held-out')
         paths = []
         for k in range(args.files):
             text = russian[k % len(russian)][:200].replace('\n', '\r\n')
@@ -219,6 +199,10 @@ def main():
     ap.add_argument('--cli', default=os.path.join(HERE, '..', 'build', 'tavrinox-cli'))
     ap.add_argument('--per-cell', type=int, default=200)
     ap.add_argument('--keep', help='write the corpus here and keep it')
+    ap.add_argument('--ini', help='detect with these tables instead of the shipped ones')
+    ap.add_argument('--validation', action='store_true',
+                    help='text of the validation files instead of the held-out ones (for tables '
+                         'made with gen-multicode.py --without-validation)')
     ap.add_argument('--speed', action='store_true')
     ap.add_argument('--files', type=int, default=10000)
     args = ap.parse_args()

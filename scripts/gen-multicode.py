@@ -9,7 +9,9 @@ one row. For every group this script encodes real text in each code page the gro
 detects (CR line ends for the MAC row, CR LF otherwise), runs the program's algorithm
 over samples of 12 to 4000 characters and chooses for every byte value the row it votes
 for (or none) so that most samples come out right, counted with weights (KIND_WEIGHTS,
-LENGTH_WEIGHTS); a lead in points breaks ties between choices. The search is a
+LENGTH_WEIGHTS), less a cost for every sample a cell (code page x length) gets right
+below what common detectors reach there (FLOORS); a lead in points breaks ties between
+choices. The search is a
 coordinate descent from two starts (each value with the code page it is most frequent
 in, and no values at all), then an iterated local search: a few values of the best
 choice so far are moved at random and the descent runs again, the result kept when it
@@ -42,17 +44,24 @@ Inputs (Debian packages; the script stops with a message naming what is missing)
                  is packaged; words are strung into lines in a fixed order)
 
 Usage: scripts/gen-multicode.py [-o data/MultiCode.ini] [--groups 1049,1058]
-(about 15 minutes for all groups on one core). The same inputs always give the same bytes:
+(about 8 minutes for all groups on one core).
+       scripts/gen-multicode.py --measure-floors 1049   prints FLOORS for the group
+(needs enca and uchardet).
+The same inputs always give the same bytes:
 files are read in sorted order, passages are chosen by CRC-32, and the local search draws
 from a generator seeded with the group and the mark.
 """
 import argparse
 import codecs
 import gzip
+import math
 import os
 import random
 import re
+import shutil
+import subprocess
 import sys
+import tempfile
 import zlib
 
 FORTUNES = '/usr/share/games/fortunes'
@@ -61,11 +70,11 @@ SCAN_LEN = 4096
 SCAN_COUNT = 63
 # 12 characters stand for the Russian half of a short mixed English-Russian text.
 TRAIN_LENGTHS = (12, 24, 48, 100, 250, 1000, 4000)
-SAMPLES_PER_LENGTH = 1000
+SAMPLES_PER_LENGTH = 2000
 # Votes of lead beyond which a sample counts as safe.
 MARGIN_CAP = 5
 # Rounds of the iterated local search per UTF-8 mark.
-SEARCH_ROUNDS = 30
+SEARCH_ROUNDS = 8
 # What a wrong answer costs, by the kind of the row the sample is in. UTF-8 and the
 # group's ANSI code page most: they are the commonest; then the further code pages (KOI8);
 # Mac less: its files end lines in CR alone, which settles any text longer than one line,
@@ -76,6 +85,37 @@ SEARCH_ROUNDS = 30
 KIND_WEIGHTS = {3: 12, 6: 12, 7: 4, 8: 4, 9: 8, 10: 10}
 # A long sample gives the count plenty to go on: missing it is a flaw of the tables.
 LENGTH_WEIGHTS = {100: 2, 250: 4, 1000: 4, 4000: 4}
+
+# Floors: per (kind, length), the share of the training samples that the weaker of two
+# common detectors (enca -L <language>, uchardet) gets right, measured with
+# --measure-floors. A count of right samples below its floor plus FLOOR_MARGIN costs
+# SHORTFALL_COST per missing sample on top of its weight, so the search does not buy a
+# better total with a cell the detectors get right and the tables would not: UTF-8
+# short texts, which a validity check never misses, against Mac Cyrillic ones, which
+# it seldom finds. The margins and costs were chosen on a validation split of the
+# training files (never on the held-out ones): on the training text itself a cell held
+# just at its floor fell below it on other text about half the time, and WIN's training
+# samples read easier than its validation ones.
+FLOORS = {
+    1049: {
+        (3, 12): 0.999, (3, 24): 0.999, (3, 48): 0.998, (3, 100): 1.000,
+        (3, 250): 1.000, (3, 1000): 1.000, (3, 4000): 1.000,
+        (6, 12): 0.870, (6, 24): 0.907, (6, 48): 0.935, (6, 100): 0.974,
+        (6, 250): 0.996, (6, 1000): 1.000, (6, 4000): 1.000,
+        (7, 12): 0.938, (7, 24): 0.987, (7, 48): 0.993, (7, 100): 0.998,
+        (7, 250): 0.999, (7, 1000): 1.000, (7, 4000): 1.000,
+        (9, 12): 0.681, (9, 24): 0.741, (9, 48): 0.827, (9, 100): 0.945,
+        (9, 250): 0.994, (9, 1000): 1.000, (9, 4000): 1.000,
+        (10, 12): 0.875, (10, 24): 0.977, (10, 48): 0.994, (10, 100): 0.998,
+        (10, 250): 0.999, (10, 1000): 1.000, (10, 4000): 1.000,
+    },
+}
+FLOOR_MARGIN = {6: 0.06}
+FLOOR_MARGIN_DEFAULT = 0.02
+SHORTFALL_COST = {3: 200, 10: 120}
+SHORTFALL_COST_DEFAULT = 60
+# enca's language name for a group whose floors can be measured.
+ENCA_LANGUAGE = {1049: 'russian'}
 
 # Fixed rows of every group's table.
 ROW_SYSTEM, ROW_RTF, ROW_UTF7, ROW_UTF8 = 0, 1, 2, 3
@@ -181,8 +221,26 @@ def read_fortunes(paths):
     return texts
 
 
-def russian_texts(for_eval=False):
-    keep = held_out if for_eval else (lambda name: not held_out(name))
+def validation(name):
+    """Russian fortune files that --without-validation leaves out of the training, so that
+    settings of the search can be compared on text it has not seen (eval-detect.py
+    --validation) without touching the held-out files."""
+    return zlib.crc32(name.encode('utf-8')) % 4 == 1
+
+
+# Set by --without-validation.
+TRAIN_WITHOUT_VALIDATION = False
+
+
+def russian_texts(part='train'):
+    """Russian prose: 'train', 'held-out' (evaluation only) or 'validation'."""
+    if part == 'held-out':
+        keep = held_out
+    elif part == 'validation':
+        keep = validation
+    else:
+        keep = (lambda name: not held_out(name) and
+                not (TRAIN_WITHOUT_VALIDATION and validation(name)))
     return typeset_share(read_fortunes(fortune_files('ru', 'fortunes-ru', keep)))
 
 
@@ -335,7 +393,7 @@ def cut_samples(texts, length, count):
 
 
 class Sample:
-    __slots__ = ('data', 'fixed', 'counts', 'right', 'row', 'weight')
+    __slots__ = ('data', 'fixed', 'counts', 'right', 'row', 'weight', 'cell')
 
 
 def scan(data, marks):
@@ -386,6 +444,7 @@ def make_samples(group, texts):
                 sm.right = right_rows(group, sm.data, decode(sm.data, cp))
                 sm.row = group.row_of(cp)
                 sm.weight = KIND_WEIGHTS[group.rows[sm.row][1]] * LENGTH_WEIGHTS.get(length, 1)
+                sm.cell = (group.rows[sm.row][1], length)
                 samples.append(sm)
     return samples
 
@@ -458,6 +517,24 @@ class Search:
         self.weight = [sm.weight for sm in self.live]
         self.fixed_right = sum(sm.weight for sm in samples
                                if sm.fixed is not None and sm.fixed in sm.right)
+        # Cells (kind, length): their sizes, what the fixed rules get right in them, and
+        # the floor and cost of each.
+        self.cells = sorted({sm.cell for sm in samples})
+        index = {c: i for i, c in enumerate(self.cells)}
+        self.cell = [index[sm.cell] for sm in self.live]
+        size = [0] * len(self.cells)
+        self.fixed_cell = [0] * len(self.cells)
+        for sm in samples:
+            size[index[sm.cell]] += 1
+            if sm.fixed is not None and sm.fixed in sm.right:
+                self.fixed_cell[index[sm.cell]] += 1
+        floors = FLOORS.get(group.lcid, {})
+        self.floor = [0] * len(self.cells)
+        for i, (kind, length) in enumerate(self.cells):
+            if (kind, length) in floors:
+                share = min(1.0, floors[kind, length] + FLOOR_MARGIN.get(kind, FLOOR_MARGIN_DEFAULT))
+                self.floor[i] = math.ceil(share * size[i] - 1e-9)
+        self.cost = [SHORTFALL_COST.get(kind, SHORTFALL_COST_DEFAULT) for kind, _ in self.cells]
         self.inv = {b: [] for b in range(128, 256)}
         for k, sm in enumerate(self.live):
             for b, c in sm.counts.items():
@@ -483,14 +560,23 @@ class Search:
         self.state = [judge(self.scores[k], self.voters, sm.right) for k, sm in enumerate(self.live)]
         self.right = self.fixed_right + sum(st[0] * w for st, w in zip(self.state, self.weight))
         self.margin = sum(st[1] for st in self.state)
+        self.cell_right = list(self.fixed_cell)
+        for k, st in enumerate(self.state):
+            self.cell_right[self.cell[k]] += st[0]
+
+    def shortfall(self, i, right):
+        """What cell i loses with right samples right: the cost of each below its floor."""
+        return self.cost[i] * min(0, right - self.floor[i])
 
     def value(self):
-        return self.right, self.margin
+        return (self.right + sum(self.shortfall(i, n) for i, n in enumerate(self.cell_right)),
+                self.margin)
 
     def gain(self, b, opt):
         """(more samples right, more margin) when byte value b votes for opt instead."""
         cur = self.assign.get(b)
         g_right = g_margin = 0
+        cells = {}
         for k, c in self.inv[b]:
             st = self.state[k]
             # A lead of more than the cap beyond what moving c points can change is safe.
@@ -502,12 +588,16 @@ class Search:
             if opt is not None:
                 sc[opt] += c
             ok, margin, _ = judge(sc, self.voters, self.live[k].right)
-            g_right += (ok - st[0]) * self.weight[k]
+            if ok != st[0]:
+                g_right += (ok - st[0]) * self.weight[k]
+                cells[self.cell[k]] = cells.get(self.cell[k], 0) + ok - st[0]
             g_margin += margin - st[1]
             if opt is not None:
                 sc[opt] -= c
             if cur is not None:
                 sc[cur] += c
+        for i, d in cells.items():
+            g_right += self.shortfall(i, self.cell_right[i] + d) - self.shortfall(i, self.cell_right[i])
         return g_right, g_margin
 
     def move(self, b, opt):
@@ -523,6 +613,7 @@ class Search:
             old = self.state[k]
             new = self.state[k] = judge(sc, self.voters, self.live[k].right)
             self.right += (new[0] - old[0]) * self.weight[k]
+            self.cell_right[self.cell[k]] += new[0] - old[0]
             self.margin += new[1] - old[1]
         if cur is not None:
             self.listed[cur] -= 1
@@ -575,6 +666,12 @@ def optimise(group, samples, voters, mark, ansi_only, starts, rounds, seed):
         search.descend()
         if search.value() > best[0]:
             best = (search.value(), dict(search.assign))
+    search.load(best[1])
+    short = [f'{kind}/{length} {search.cell_right[i]}<{search.floor[i]}'
+             for i, (kind, length) in enumerate(search.cells) if search.cell_right[i] < search.floor[i]]
+    if short:
+        print(f'{group.name}: cells (kind/length right<floor) below their floors: {", ".join(short)}',
+              file=sys.stderr)
     return best[1], best[0][0]
 
 
@@ -625,8 +722,7 @@ def build_group(group):
         starts = [frequency_start(group, samples, voters), {}]
         assign, total = optimise(group, samples, voters, mark, ansi_only, starts, SEARCH_ROUNDS,
                                  group.lcid * 256 + mark)
-        print(f'{group.name}: UTF-8 mark {mark}: {total} weighted training samples right',
-              file=sys.stderr)
+        print(f'{group.name}: UTF-8 mark {mark}: objective {total}', file=sys.stderr)
         if best is None or total > best[2]:
             best = (mark, assign, total)
     mark, assign, total = best
@@ -639,10 +735,73 @@ def build_group(group):
         ch = decode(bytes([b]), group.oem)
         if b not in assign and b not in seen and ch and 0x2500 <= ord(ch) <= 0x259F:
             assign[b] = 8
-    print(f'{group.name}: UTF-8 mark {mark}, {total} of {sum(sm.weight for sm in samples)} '
-          'weighted training samples right',
+    print(f'{group.name}: UTF-8 mark {mark}, objective {total} (all {sum(sm.weight for sm in samples)} '
+          'weighted training samples right and no cell below its floor would give the second)',
           file=sys.stderr)
     return mark, assign
+
+
+# ---------------------------------------------------------------------------------------
+# The common detectors, for the floors here and for scripts/eval-detect.py.
+
+def run_tool(cmd, paths, chunk=4000, env=None):
+    """{path: charset name} from runs over paths ("PATH: NAME" lines), a chunk of paths
+    a run: uchardet stops answering after some tens of thousands of files in one run."""
+    answers = {}
+    for k in range(0, len(paths), chunk):
+        proc = subprocess.run(cmd + paths[k:k + chunk], capture_output=True, text=True, env=env)
+        for line in proc.stdout.splitlines():
+            if ': ' in line:
+                path, name = line.rsplit(': ', 1)
+                answers[path] = name.strip()
+    return answers
+
+
+PY_NAMES = {'x-mac-cyrillic': 'mac-cyrillic', 'maccyrillic': 'mac-cyrillic',
+            'mac-cyrillic': 'mac-cyrillic', 'ibm866': 'cp866', 'utf-16le': 'utf-16-le'}
+
+
+def charset_right(name, data, original):
+    """True when the charset a tool named reads data as original."""
+    if not name:
+        return False
+    name = name.split('/')[0].strip()
+    py = PY_NAMES.get(name.lower(), name)
+    try:
+        codecs.lookup(py)
+        return data.decode(py) == original
+    except (LookupError, UnicodeDecodeError, ValueError):
+        return False
+
+
+def measure_floors(group):
+    """Prints FLOORS for group: per cell of its training samples, the share that the
+    weaker of enca and uchardet gets right."""
+    enca, uchardet = shutil.which('enca'), shutil.which('uchardet')
+    if not enca or not uchardet or group.lcid not in ENCA_LANGUAGE:
+        sys.exit('gen-multicode: measuring floors needs enca and uchardet (apt-get install enca '
+                 'uchardet) and a group enca knows: ' + ', '.join(map(str, ENCA_LANGUAGE)))
+    samples = make_samples(group, group.texts())
+    cells = {}
+    with tempfile.TemporaryDirectory(prefix='gen-multicode-') as folder:
+        paths = []
+        for k, sm in enumerate(samples):
+            paths.append(os.path.join(folder, f'{k:06d}.txt'))
+            with open(paths[-1], 'wb') as f:
+                f.write(sm.data)
+        answers = [run_tool([enca, '-L', ENCA_LANGUAGE[group.lcid], '-i'], paths),
+                   run_tool([uchardet], paths)]
+    for path, sm in zip(paths, samples):
+        original = decode(sm.data, group.rows[sm.row][0])
+        cell = cells.setdefault(sm.cell, [0, 0, 0])
+        cell[0] += charset_right(answers[0].get(path), sm.data, original)
+        cell[1] += charset_right(answers[1].get(path), sm.data, original)
+        cell[2] += 1
+    print(f'    {group.lcid}: {{')
+    for cell in sorted(cells):
+        e, u, n = cells[cell]
+        print(f'        {cell}: {math.floor(min(e, u) * 1000 / n) / 1000:.3f},   # enca {e}, uchardet {u} of {n}')
+    print('    },')
 
 
 def row_value(values, mode=1):
@@ -671,7 +830,22 @@ def main():
     ap.add_argument('-o', '--output', default=os.path.join(
         os.path.dirname(os.path.abspath(__file__)), '..', 'data', 'MultiCode.ini'))
     ap.add_argument('--groups', help='only these locale numbers, comma-separated (for trying changes)')
+    ap.add_argument('--without-validation', action='store_true',
+                    help='train without the validation files (for comparing settings)')
+    ap.add_argument('--measure-floors', metavar='LCID', type=int,
+                    help='print the floors of this group, measured with enca and uchardet')
     args = ap.parse_args()
+    global TRAIN_WITHOUT_VALIDATION
+    TRAIN_WITHOUT_VALIDATION = args.without_validation
+    if args.measure_floors:
+        group = next((g for g in GROUPS if g.lcid == args.measure_floors), None)
+        if group is None:
+            sys.exit(f'gen-multicode: no group {args.measure_floors}')
+        try:
+            measure_floors(group)
+        except MissingInput as e:
+            sys.exit(f'gen-multicode: {e}')
+        return
     only = {int(x) for x in args.groups.split(',')} if args.groups else None
     out = ['; Further code pages, display names and encoding-detection tables per language.',
            '; Generated by scripts/gen-multicode.py from packaged texts; edit the script, not this file.',

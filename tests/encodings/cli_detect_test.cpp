@@ -76,6 +76,10 @@ TEST_F(CliDetectTest, OneLinePerFileWithTheCharsetName) {
       // Quotes the only marks: the closing one must not outvote the opening one.
       {"quotes-win.txt", tvx::platform::encodeCodePage(QStringLiteral("«цитата» окно «текст» поиск файл"), 1251),
        "windows-1251"},
+      // A short Russian tail after English: UTF-8's р-я share their second bytes with
+      // Mac Cyrillic's capitals, and these two used to go to Mac.
+      {"short-utf8-1.txt", QStringLiteral("See you\r\nПусть будет так").toUtf8(), "UTF-8"},
+      {"short-utf8-2.txt", QStringLiteral("Note:\r\nВсё путём").toUtf8(), "UTF-8"},
   };
   QStringList args;
   QString expected;

@@ -215,7 +215,8 @@ TEST_F(FileCommandsTest, SaveAndAppendTheSelectionLeaveTheDocumentAlone) {
 }
 
 TEST_F(FileCommandsTest, NothingSelectedAsksAndEncodingsShapeTheBytes) {
-  auto w = openFile(path("work/doc.txt"), cp1251(QStringLiteral("Я\r\nты")));
+  // я and ё make the short text plainly 1251 for detection.
+  auto w = openFile(path("work/doc.txt"), cp1251(QStringLiteral("Я\r\nтебя ждёт")));
   select(*w, 1, 1);
   dialogs_.answerMessage(MsgResult::No);
   w->SaveSelectionCommand(1);
@@ -231,11 +232,11 @@ TEST_F(FileCommandsTest, NothingSelectedAsksAndEncodingsShapeTheBytes) {
     QByteArray after;
   } cases[] = {
       // (each case after the first replaces or appends to the same file)
-      {"Unicode, new file", encodings::kRowUnicode, 1, mark + utf16(QStringLiteral("Я\r\nты"))},
+      {"Unicode, new file", encodings::kRowUnicode, 1, mark + utf16(QStringLiteral("Я\r\nтебя ждёт"))},
       {"Unicode, appended on a new line", encodings::kRowUnicode, 3,
-       mark + utf16(QStringLiteral("Я\r\nты\r\nЯ\r\nты"))},
-      {"MAC writes CR", row(encodings::kKindMac), 1, platform::encodeCodePage(QStringLiteral("Я\rты"), 10007)},
-      {"UTF-8", encodings::kRowUtf8, 1, QStringLiteral("Я\r\nты").toUtf8()},
+       mark + utf16(QStringLiteral("Я\r\nтебя ждёт\r\nЯ\r\nтебя ждёт"))},
+      {"MAC writes CR", row(encodings::kKindMac), 1, platform::encodeCodePage(QStringLiteral("Я\rтебя ждёт"), 10007)},
+      {"UTF-8", encodings::kRowUtf8, 1, QStringLiteral("Я\r\nтебя ждёт").toUtf8()},
   };
   for (const Case& c : cases) {
     select(*w, 1, 1);
