@@ -44,7 +44,7 @@ Inputs (Debian packages; the script stops with a message naming what is missing)
                  is packaged; words are strung into lines in a fixed order)
 
 Usage: scripts/gen-multicode.py [-o data/MultiCode.ini] [--groups 1049,1058]
-(about 8 minutes for all groups on one core).
+(about 7 minutes for all groups on one core).
        scripts/gen-multicode.py --measure-floors 1049   prints FLOORS for the group
 (needs enca and uchardet).
 The same inputs always give the same bytes:
@@ -93,9 +93,8 @@ LENGTH_WEIGHTS = {100: 2, 250: 4, 1000: 4, 4000: 4}
 # better total with a cell the detectors get right and the tables would not: UTF-8
 # short texts, which a validity check never misses, against Mac Cyrillic ones, which
 # it seldom finds. The margins and costs were chosen on a validation split of the
-# training files (never on the held-out ones): on the training text itself a cell held
-# just at its floor fell below it on other text about half the time, and WIN's training
-# samples read easier than its validation ones.
+# training files (--without-validation): a cell held just at its floor on the training
+# text fell below it on other text, WIN's most (its training samples read easier).
 FLOORS = {
     1049: {
         (3, 12): 0.999, (3, 24): 0.999, (3, 48): 0.998, (3, 100): 1.000,
