@@ -100,9 +100,10 @@ def build_corpus(folder, per_cell, part='held-out'):
 
 
 def evaluate(args):
-    enca, uchardet = shutil.which('enca'), shutil.which('uchardet')
-    if not enca or not uchardet:
-        sys.exit('eval-detect: enca and uchardet are needed: apt-get install enca uchardet')
+    try:
+        tools = genmc.detector_commands(1049)
+    except genmc.MissingInput as e:
+        sys.exit(f'eval-detect: {e}')
     folder = args.keep or tempfile.mkdtemp(prefix='eval-detect-')
     os.makedirs(folder, exist_ok=True)
     try:
@@ -119,8 +120,8 @@ def evaluate(args):
         env = dict(os.environ, TAVRINOX_HOME=home)
     answers = {
         'ours': genmc.run_tool([args.cli, 'detect'], paths, env=env),
-        'enca': genmc.run_tool([enca, '-L', 'russian', '-i'], paths),
-        'uchardet': genmc.run_tool([uchardet], paths),
+        'enca': genmc.run_tool(tools['enca'], paths),
+        'uchardet': genmc.run_tool(tools['uchardet'], paths),
     }
     cells = {}  # (category, length) -> {tool: [right, total]}
     for path, category, length, data, original in files:

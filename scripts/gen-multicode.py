@@ -773,13 +773,21 @@ def charset_right(name, data, original):
         return False
 
 
+def detector_commands(lcid):
+    """The command lines of enca (in the group's language) and uchardet."""
+    enca, uchardet = shutil.which('enca'), shutil.which('uchardet')
+    if not enca or not uchardet:
+        raise MissingInput('enca and uchardet are needed: apt-get install enca uchardet')
+    if lcid not in ENCA_LANGUAGE:
+        raise MissingInput(f'no enca language for group {lcid}; known: '
+                           + ', '.join(map(str, ENCA_LANGUAGE)))
+    return {'enca': [enca, '-L', ENCA_LANGUAGE[lcid], '-i'], 'uchardet': [uchardet]}
+
+
 def measure_floors(group):
     """Prints FLOORS for group: per cell of its training samples, the share that the
     weaker of enca and uchardet gets right."""
-    enca, uchardet = shutil.which('enca'), shutil.which('uchardet')
-    if not enca or not uchardet or group.lcid not in ENCA_LANGUAGE:
-        sys.exit('gen-multicode: measuring floors needs enca and uchardet (apt-get install enca '
-                 'uchardet) and a group enca knows: ' + ', '.join(map(str, ENCA_LANGUAGE)))
+    tools = detector_commands(group.lcid)
     samples = make_samples(group, group.texts())
     cells = {}
     with tempfile.TemporaryDirectory(prefix='gen-multicode-') as folder:
@@ -788,8 +796,7 @@ def measure_floors(group):
             paths.append(os.path.join(folder, f'{k:06d}.txt'))
             with open(paths[-1], 'wb') as f:
                 f.write(sm.data)
-        answers = [run_tool([enca, '-L', ENCA_LANGUAGE[group.lcid], '-i'], paths),
-                   run_tool([uchardet], paths)]
+        answers = [run_tool(tools['enca'], paths), run_tool(tools['uchardet'], paths)]
     for path, sm in zip(paths, samples):
         original = decode(sm.data, group.rows[sm.row][0])
         cell = cells.setdefault(sm.cell, [0, 0, 0])
