@@ -7,6 +7,14 @@ namespace tvx::document {
 // How a file ends its lines; a document is saved with the line ends it was read with.
 enum class LineEnds { CrLf, Lf, Cr };
 
+// What a saved file carries besides its characters: the line ends it was read with, and
+// whether it began with the UTF-8 byte-order mark (kept out of the text, written back).
+struct TextForm {
+  TextForm(LineEnds ends = LineEnds::Lf, bool mark = false) : lineEnds(ends), utf8Mark(mark) {}
+  LineEnds lineEnds;
+  bool utf8Mark;
+};
+
 struct DocumentState {
   QString fullPath;    // for a new document: the current folder, "/" and the generated name
   QString folder;      // without a trailing "/"
@@ -26,6 +34,7 @@ struct DocumentState {
   bool changeSeen = false;
   bool saveFailed = false;
   LineEnds lineEnds = LineEnds::Lf;  // a new document gets LF
+  bool utf8Mark = false;             // the file began with EF BB BF
   // Only part of the file's text is in the editor (Esc, a read error) or bytes the code
   // page does not define were replaced: saving over the file asks first.
   bool incomplete = false;

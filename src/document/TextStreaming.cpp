@@ -5,6 +5,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <cerrno>
+
 #include "document/HSRichEdit.h"
 #include "document/RtfReader.h"
 #include "document/RtfWriter.h"
@@ -19,15 +21,19 @@ namespace {
 // first block alone is small, because detection looks at no more.
 constexpr qint64 kBlockSize = qint64(1) << 20;
 constexpr qint64 kPreviewBytes = 4090;
+constexpr qint64 kPreviewBlock = 4096;  // a preview reads no more than it shows
 constexpr qint64 kLoadAllLimit = 999999;
 
 // Opens the file a load reads, or says why it cannot (a folder opens on Linux).
 bool OpenForLoad(QFile& file, LoadResult& r) {
   if (QFileInfo(file.fileName()).isDir()) {
+    r.errorNumber = EISDIR;
     r.error = qt_error_string(EISDIR);
     return false;
   }
+  errno = 0;
   if (!file.open(QIODevice::ReadOnly)) {
+    r.errorNumber = errno;
     r.error = file.errorString();
     return false;
   }
@@ -36,6 +42,15 @@ bool OpenForLoad(QFile& file, LoadResult& r) {
 }
 
 }  // namespace
+
+bool CanOpenForLoad(const QString& path, QString* error, int* errorNumber) {
+  QFile file(path);
+  LoadResult r;
+  if (OpenForLoad(file, r)) return true;
+  if (error) *error = r.error;
+  if (errorNumber) *errorNumber = r.errorNumber;
+  return false;
+}
 
 LineEnds DetectLineEnds(QStringView text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -63,13 +78,18 @@ LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::Encodi
 
   if (state.currentGroup == -1 && state.currentEncoding == encodings::kRowAutomatic)
     state.currentEncoding = state.lastRow;
-  // The UTF-16 byte-order mark decides by itself unless the user has just chosen.
-  if (!userChoseEncoding || state.currentEncoding == encodings::kRowUnicode) {
-    const QByteArray head = file.peek(2);
-    if (head == QByteArrayLiteral("\xFF\xFE")) {
-      file.read(2);
-      state.currentEncoding = encodings::kRowUnicode;
-    }
+  // A byte-order mark decides by itself unless the user has just chosen another encoding.
+  // It is not text: it stays out of the editor, and the UTF-8 one is written back on saving.
+  const QByteArray head = file.peek(3);
+  if ((!userChoseEncoding || state.currentEncoding == encodings::kRowUnicode) &&
+      head.startsWith(QByteArrayLiteral("\xFF\xFE"))) {
+    file.read(2);
+    state.currentEncoding = encodings::kRowUnicode;
+  } else if ((!userChoseEncoding || state.currentEncoding == encodings::kRowUtf8) &&
+             head == QByteArrayLiteral("\xEF\xBB\xBF")) {
+    file.read(3);
+    state.currentEncoding = encodings::kRowUtf8;
+    r.utf8Mark = true;
   }
 
   edit.SetStoredTextLength(int(std::min<qint64>(r.fileSize, std::numeric_limits<int>::max())));
@@ -97,9 +117,15 @@ LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::Encodi
   QString text;
   text.reserve(qsizetype(codePage == 1200 ? r.fileSize / 2 : r.fileSize) + 16);
   for (;;) {
-    if (block.isEmpty()) block = file.read(kBlockSize);
     if (block.isEmpty()) {
-      if (file.error() != QFileDevice::NoError) r.error = file.errorString();
+      errno = 0;
+      block = file.read(hooks.previewOnly ? kPreviewBlock : kBlockSize);
+    }
+    if (block.isEmpty()) {
+      if (file.error() != QFileDevice::NoError) {
+        r.errorNumber = errno;
+        r.error = file.errorString();
+      }
       break;
     }
     converter.decodeAppend(block.constData(), block.size(), false, text);
@@ -161,10 +187,11 @@ SaveResult SaveRtfToFile(const HSRichEdit& edit, const QString& path, int ansiCo
 }
 
 SaveResult SaveToFile(const HSRichEdit& edit, const QString& path, const encodings::EncodingState& state,
-                      LineEnds lineEnds, const StreamHooks& hooks, bool allowLoss, int from, int to) {
+                      TextForm form, const StreamHooks& hooks, bool allowLoss, int from, int to) {
   SaveResult r;
   int row = state.currentEncoding;
   if (row < 0) row = state.lastRow;
+  LineEnds lineEnds = form.lineEnds;
   const int macRow = encodings::FindRowByKind(state, encodings::kKindMac);
   if (row == macRow && macRow >= 0) lineEnds = LineEnds::Cr;
   const int codePage = encodings::ConversionCodePage(state, row);
@@ -184,7 +211,8 @@ SaveResult SaveToFile(const HSRichEdit& edit, const QString& path, const encodin
     r.error = writer.error();
     return r;
   }
-  if (row == encodings::kRowUnicode && !writer.write("\xFF\xFE", 2)) {
+  if ((row == encodings::kRowUnicode && !writer.write("\xFF\xFE", 2)) ||
+      (row == encodings::kRowUtf8 && form.utf8Mark && !writer.write("\xEF\xBB\xBF", 3))) {
     r.error = writer.error();
     return r;
   }

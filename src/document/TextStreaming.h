@@ -38,13 +38,19 @@ struct LoadResult {
   bool interrupted = false;   // Esc, or the preview limit: only part of the file is in
   bool damaged = false;       // bytes the code page does not define were replaced
   QString error;              // the system's description when the file could not be read
+  int errorNumber = 0;        // and its errno, when the system gave one
   LineEnds lineEnds = LineEnds::CrLf;
+  bool utf8Mark = false;      // a UTF-8 byte-order mark was read (and left out of the text)
   qint64 fileSize = 0;
 };
 
+// Whether a load of path could start (it opens for reading and is not a folder); when
+// not, the system's description and errno, as a load would report them.
+bool CanOpenForLoad(const QString& path, QString* error, int* errorNumber);
+
 // Loads the file into the editor as text (format 1) in state.currentEncoding (-1:
 // detect on the first block). userChoseEncoding: the user has just picked the encoding
-// for this file, so a FF FE head does not switch to Unicode by itself.
+// for this file, so a byte-order mark does not switch to Unicode or UTF-8 by itself.
 LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::EncodingState& state,
                         encodings::DetectionTables& tables, const StreamHooks& hooks,
                         bool userChoseEncoding = false);
@@ -61,11 +67,12 @@ struct SaveResult {
 };
 
 // Writes the editor's whole text (or [from, to)) to path in state.currentEncoding, with
-// the given line ends (the Mac row always writes CR; Unicode writes FF FE first). The
+// the form's line ends (the Mac row always writes CR; Unicode writes FF FE first, UTF-8
+// its mark when the form has one). The
 // old file is replaced only when every byte was written. Unless allowLoss, a text that
 // the code page cannot hold is not written at all: the result says lossy.
 SaveResult SaveToFile(const HSRichEdit& edit, const QString& path, const encodings::EncodingState& state,
-                      LineEnds lineEnds, const StreamHooks& hooks, bool allowLoss = false,
+                      TextForm form, const StreamHooks& hooks, bool allowLoss = false,
                       int from = 0, int to = -1);
 
 SaveResult SaveRtfToFile(const HSRichEdit& edit, const QString& path, int ansiCodePage);

@@ -1,5 +1,7 @@
 #include "platform/ScriptedDialogs.h"
 
+#include <utility>
+
 namespace tvx::platform {
 
 template <typename T>
@@ -11,6 +13,7 @@ std::optional<T> ScriptedDialogs::take() {
 }
 
 MsgResult ScriptedDialogs::messageBox(const MessageBoxRequest& r) {
+  if (auto action = std::exchange(messageAction_, nullptr)) action();
   ShownBox box{ShownBox::Kind::Message, r.title, r.text, r.icon, r.buttons, false};
   MsgResult result = CautiousAnswer(r.buttons);
   if (auto answer = take<MsgResult>()) {
@@ -33,6 +36,7 @@ std::optional<QString> ScriptedDialogs::inputBox(const InputBoxRequest& r) {
 }
 
 std::optional<FileDialogResult> ScriptedDialogs::fileDialog(const FileDialogRequest& r) {
+  if (auto action = std::exchange(fileAction_, nullptr)) action(r);
   ShownBox box{ShownBox::Kind::File, r.title, r.title, MsgIcon::None, MsgButtons::OkCancel, false};
   std::optional<FileDialogResult> result;
   if (auto answer = take<FileAnswer>()) {

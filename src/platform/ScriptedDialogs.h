@@ -3,6 +3,7 @@
 // box shown is recorded. A box with no answer left gets the cautious answer and is
 // counted as unanswered, so a test notices boxes it did not expect.
 #include <deque>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -25,6 +26,10 @@ class ScriptedDialogs final : public Dialogs {
   void answerMessage(MsgResult result) { answers_.push_back(result); }
   void answerInput(std::optional<QString> text) { answers_.push_back(InputAnswer{std::move(text)}); }
   void answerFile(std::optional<FileDialogResult> file) { answers_.push_back(FileAnswer{std::move(file)}); }
+  // What the user does while the next file dialog, or message box, is open (select files
+  // for the preview, move the focus ...); runs once, before the box is answered.
+  void duringNextFileDialog(std::function<void(const FileDialogRequest&)> action) { fileAction_ = std::move(action); }
+  void duringNextMessage(std::function<void()> action) { messageAction_ = std::move(action); }
 
   MsgResult messageBox(const MessageBoxRequest& request) override;
   std::optional<QString> inputBox(const InputBoxRequest& request) override;
@@ -43,6 +48,8 @@ class ScriptedDialogs final : public Dialogs {
   std::optional<T> take();
 
   std::deque<Answer> answers_;
+  std::function<void(const FileDialogRequest&)> fileAction_;
+  std::function<void()> messageAction_;
   std::vector<ShownBox> shown_;
 };
 

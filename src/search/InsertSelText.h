@@ -1,6 +1,6 @@
 #pragma once
-// Replacing the editor's selection with a text: the one way the text commands put their
-// results into the document.
+// How the text commands put their results into the document: the selection is replaced
+// in one undoable step.
 #include <QString>
 #include <functional>
 
@@ -14,10 +14,9 @@ namespace tvx::search {
 // feedback({}) takes both away.
 using BusyFeedback = std::function<void(const QString& text)>;
 
-// Replaces the selection with text as one change. With isSelLen the inserted text is
-// selected afterwards (from the old selection start to the caret after the insertion),
-// otherwise the caret stands behind it. With feedback, "Вставка фрагмента текста ..."
-// is shown and the editor is locked while the text goes in.
+// isSelLen: the new text stays selected, so a command can be applied to its own result;
+// otherwise the caret ends behind it. feedback: for long texts, a busy note while the
+// editor is locked and the text goes in.
 void InsertSelText(document::HSRichEdit& edit, const QString& text, bool isSelLen,
                    const BusyFeedback& feedback = {});
 

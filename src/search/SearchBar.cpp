@@ -20,7 +20,8 @@
 namespace tvx::search {
 namespace {
 
-// Panel order, top to bottom; a separator follows " Замена" and comes before " Регистр".
+// The boxes as the panel lists them; lines set the mode box apart and group the three
+// that change what counts as a match.
 struct PanelBox {
   int index;
   const char16_t* caption;
@@ -42,7 +43,7 @@ SearchBar::SearchBar(QWidget* window) : QToolBar(QStringLiteral("Поиск - з
     f->setObjectName(QStringLiteral("FindString(%1)").arg(i));
     f->setEditable(true);
     f->setInsertPolicy(QComboBox::NoInsert);
-    f->setCompleter(nullptr);  // completion is ours: from the second entry round
+    f->setCompleter(nullptr);  // our own completion prefers older history entries
     f->setMinimumWidth(150);
     f->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     const QString tag = shell::CatalogEntry(3, i == 0 ? 13 : 14);
@@ -171,7 +172,7 @@ bool SearchBar::panelPinned() const { return optionsButton_->isChecked(); }
 void SearchBar::showPanel() {
   QWidget* window = parentWidget();
   panel_->adjustSize();
-  // At the editor's top, its right edge 245 twips (about 16 pixels) left of the window's.
+  // Over the editor's top right corner, clear of the scroll bar.
   const QPoint below = mapTo(window, QPoint(0, height()));
   panel_->move(window->width() - panel_->width() - 16, below.y());
   panel_->raise();

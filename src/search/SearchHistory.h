@@ -1,5 +1,6 @@
 #pragma once
-// The search bar's persistent option bits and the fields' histories.
+// What the search bar keeps between runs: the option boxes as stored bits, and the
+// texts typed into its fields.
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -20,17 +21,17 @@ enum SearchOption {
 };
 using OptionValues = std::array<bool, 9>;
 
-// "FindSetup": 2 case, 4 word, 8 all, 16 consecutive, 32 replace, 64 trace, 128 list.
-// " С начала" and " Фрагмент" are not stored (they keep their values).
+// The stored options as one number, a bit per box (bit 0 unused). Where to start and
+// what range to search belong to the moment, so those two boxes are left out.
 int FindSetupBits(const OptionValues& options);
 void ApplyFindSetupBits(int bits, OptionValues& options);
 
-// Appends text when no entry begins with it, or the first entry that begins with it
-// differs from it (without regard to case). True when appended.
+// Whether a text is new to the history. A text that only starts an older entry is new;
+// one that matches the first entry it starts, in any letter case, is not.
 bool HistoryNeedsText(const QStringList& history, const QString& text);
 
-// Auto-completion: the first entry, searching from the second round to the first, that
-// begins with text (without regard to case); "" when none.
+// The entry that completes what was typed, "" when none; the most recent entry is
+// tried last, so older texts come up first.
 QString CompleteFromHistory(const QStringList& history, const QString& text);
 
 }  // namespace tvx::search

@@ -1,19 +1,20 @@
 #pragma once
-// The user-interface texts, kept in numbered catalogs of "&"-separated entries.
+// Every text the user reads, grouped by feature in numbered catalogs; an entry is looked
+// up by catalog and index, so callers never hold the Russian texts themselves.
 #include <QString>
 #include <QStringList>
 
 namespace tvx::shell {
 
-// Entry `index` (0-based) of catalog `catalog` (1..21). The catalog is built the first time it is needed.
+// One entry; a catalog is split into its entries the first time one of them is asked for.
 QString CatalogEntry(int catalog, int index);
 
-// Fills "%1".."%4" in order; each fill replaces the first occurrence of its placeholder in the text as it
-// stands after the previous fills; exact comparison; a placeholder without a value stays as it is.
-// percent3Count: how many occurrences the fill of "%3" replaces (2 for catalog 15 entry 12, else 1).
+// Puts values into "%1".."%4" one after the other, each into the first place left for it,
+// so a value may itself contain a later placeholder. Missing values leave theirs as written.
+// percent3Count: one message names its third value twice.
 QString Fill(const QString& text, const QStringList& values, int percent3Count = 1);
 
-// Entry filled with values, applying the catalog 15 entry 12 rule by itself.
+// An entry with its values filled in (the message that names a value twice included).
 QString CatalogText(int catalog, int index, const QStringList& values = {});
 
 }  // namespace tvx::shell

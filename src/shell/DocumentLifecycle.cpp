@@ -15,6 +15,8 @@
 #include "document/PathResolution.h"
 #include "encodings/EncodingMenus.h"
 #include "encodings/EncodingNames.h"
+#include "search/SearchBar.h"
+#include "platform/FileAccess.h"
 #include "platform/KeyState.h"
 #include "platform/PathNames.h"
 #include "shell/BusyCursor.h"
@@ -39,6 +41,8 @@ void Form1::ShowError(const QString& text, platform::MsgIcon icon) {
 document::StreamHooks Form1::StreamHooksForLoad() {
   document::StreamHooks hooks;
   hooks.scanDosT = setup_.scanDOSt;
+  // A preview in the Open dialog shows the head of the file, never reads all of it.
+  hooks.previewOnly = dialogValues_.mode == 1;
   hooks.progress = [this](qint64 amount, qint64 total) { ShowProgress(amount, total, statusCaption()); };
   hooks.escapePressed = [] {
     QCoreApplication::processEvents();
@@ -100,11 +104,10 @@ bool Form1::LoadText(bool duringStartup) {
   streaming_ = false;
   ClearProgress();
   doc_.lineEnds = r.lineEnds;
+  doc_.utf8Mark = r.utf8Mark;
   doc_.incomplete = r.interrupted || r.damaged || !r.ok;
   if (!r.ok) {
-    QString text = CatalogText(4, 10, {doc_.fullPath});
-    if (!r.error.isEmpty()) text += QStringLiteral("\r\n") + r.error;
-    ShowError(text);
+    ShowError(LoadErrorText(doc_.fullPath, r.error, r.errorNumber));
     if (duringStartup) return false;
   }
   if (setup_.loadTextAll) TextCmd_->TextLength(true);
@@ -113,15 +116,39 @@ bool Form1::LoadText(bool duringStartup) {
   return r.ok;
 }
 
-bool Form1::OpenDocument(const QString& path, int encoding, bool forModeSwitch) {
+QString Form1::LoadErrorText(const QString& path, const QString& error, int errorNumber) const {
+  QString text = CatalogText(4, 10, {path});
+  if (!error.isEmpty()) {
+    text += QStringLiteral("\r\n") + error;
+    if (errorNumber != 0) text += QStringLiteral(" (%1).").arg(errorNumber);
+  }
+  return text;
+}
+
+void Form1::SwitchFromStartOn() {
+  searchState_.fromStart = true;
+  searchBar_->setOption(search::kOptFromStart, true);
+}
+
+bool Form1::OpenDocument(const QString& path, int encoding, OpenFlags flags) {
   const document::ResolvedPath resolved = document::ResolveDocumentPath(path);
   if (!resolved.ok) ShowMessage(messages_, CatalogText(7, 1, {path}), platform::MsgIcon::Warning);
-  if (!forModeSwitch) {
+  if (!flags.forModeSwitch) {
     const int answer = AskSaveChanges();
     if (answer == 1 && !SaveCommand()) return false;
     if (answer == 0) return false;
   }
   if (!resolved.ok) return false;
+  // A file that cannot be read at all leaves the current document as it was: its text
+  // must never stand under the other file's name.
+  {
+    QString error;
+    int errorNumber = 0;
+    if (!document::CanOpenForLoad(resolved.fullPath, &error, &errorNumber)) {
+      ShowError(LoadErrorText(resolved.fullPath, error, errorNumber));
+      return false;
+    }
+  }
   if (resolved.fullPath != doc_.fullPath) doc_.textLoaded = 0;
   doc_.fullPath = resolved.fullPath;
   doc_.folder = resolved.folder;
@@ -151,6 +178,7 @@ bool Form1::OpenDocument(const QString& path, int encoding, bool forModeSwitch) 
   doc_.fitWidth = doc_.picture && ListContains(setup_.ieToWidth, doc_.extension);
   doc_.fitHeight = doc_.picture && ListContains(setup_.ieToHeight, doc_.extension);
   doc_.state = 0;
+  SwitchFromStartOn();
 
   bool ok = true;
   if (CurrentDocKind() != DocKind::Text) {
@@ -162,12 +190,13 @@ bool Form1::OpenDocument(const QString& path, int encoding, bool forModeSwitch) 
     encodings::EncodingState& enc = process_.encoding;
     int row = encoding;
     if (encoding == encodings::kRowAutomatic) {
-      row = setup_.scanCode ? encodings::kRowAutomatic : enc.currentEncoding;
-      row = encodings::ApplyRtfExtensionRule(rtfMemory_, doc_.extension, row, enc.lastRow, setup_.scanCode);
+      const bool detect = setup_.scanCode || flags.detect;
+      row = detect ? encodings::kRowAutomatic : enc.currentEncoding;
+      row = encodings::ApplyRtfExtensionRule(rtfMemory_, doc_.extension, row, enc.lastRow, detect);
     }
     enc.currentEncoding = row;
     doc_.textLoaded = 0;
-    if (!forModeSwitch) ApplyDocKind(DocKind::Text);
+    if (!flags.forModeSwitch) ApplyDocKind(DocKind::Text);
     RefreshCaption();
     SetLCaption(CatalogText(1, 0, {doc_.fullPath}));
     ok = LoadText(!process_.startupDone);
@@ -181,19 +210,19 @@ bool Form1::OpenDocument(const QString& path, int encoding, bool forModeSwitch) 
   RefreshCaption();
   SetLCaption(QString());
   if (CurrentDocKind() == DocKind::Text) TextCmd_->SetFocus();
-  if (!forModeSwitch) process_.documentReady = true;
+  if (!flags.forModeSwitch) process_.documentReady = true;
   return ok || process_.startupDone;
 }
 
-void Form1::FileOpen(const QString& path, int encoding) {
-  OpenDocument(path, encoding);
+void Form1::FileOpen(const QString& path, int encoding, OpenFlags flags) {
+  OpenDocument(path, encoding, flags);
   process_.restarting = false;
 }
 
 void Form1::NewDocument() {
+  process_.documentReady = false;
   TextCmd_->SetText(QString());
   TextCmd_->SetAutoURLDetect(!setup_.notHLinks);
-  process_.documentReady = false;
   QString ext = doc_.isNew && !doc_.extension.isEmpty() ? doc_.extension : setup_.lastExtRead;
   if (ext.isEmpty()) ext = QStringLiteral("txt");  // no file-type filter yet
   document::NameNewDocument(doc_, QDir::currentPath(), ext);
@@ -201,8 +230,10 @@ void Form1::NewDocument() {
   doc_.webEdit = ListContains(setup_.ieEdit, ext);
   doc_.picture = ListContains(setup_.iePicters, ext);
   doc_.lineEnds = document::LineEnds::Lf;
+  doc_.utf8Mark = false;
   doc_.incomplete = false;
   doc_.textLoaded = 1;
+  SwitchFromStartOn();
   if (process_.startupDone) ApplyDocKind(DocKind::Text);
   RefreshCaption();
   SetEditMode(true);
@@ -254,8 +285,11 @@ void Form1::OpenCommand() {
   request.encodingIndex = start + 1;
   request.showPreview = true;
   request.previewOn = dialogValues_.previewOn;
-  request.preview = [this](const QString& path, int index) { FileOpen(path, index - 1); };
+  // Entry 0 is "Авто-определение": choosing it asks for detection.
+  request.preview = [this](const QString& path, int index) { FileOpen(path, index - 1, {.detect = index == 0}); };
+  dialogValues_.mode = 1;
   const auto chosen = messages_.dialogs->fileDialog(request);
+  dialogValues_.mode = 0;
   if (!chosen) return;
   dialogValues_.openEncoding = chosen->encodingIndex - 1;
   dialogValues_.previewOn = chosen->previewOn;
@@ -266,7 +300,7 @@ void Form1::OpenCommand() {
                             {doc_.editMode ? QStringLiteral("/edit") : QStringLiteral("/list"), chosen->path});
     return;
   }
-  FileOpen(chosen->path, dialogValues_.openEncoding);
+  FileOpen(chosen->path, dialogValues_.openEncoding, {.detect = dialogValues_.openEncoding == encodings::kRowAutomatic});
 }
 
 void Form1::ReopenCommand() {
@@ -278,7 +312,9 @@ void Form1::ReopenCommand() {
 
 void Form1::EditModeToggle() {
   process_.documentReady = false;
+  TextCmd_->BeginUndoGroup();
   SetEditMode(!doc_.editMode);
+  TextCmd_->EndUndoGroup();
   process_.documentReady = true;
   SetLCaption(QString());
 }
@@ -291,7 +327,9 @@ bool Form1::SaveCommand() {
 bool Form1::SaveToPath(const QString& path) {
   doc_.saveFailed = false;
   const bool samePath = QFileInfo(path).absoluteFilePath() == QFileInfo(doc_.fullPath).absoluteFilePath();
-  if (samePath && !IsModified() && !doc_.isNew) return false;
+  // Save of an unchanged document has nothing to do; under a save dialog the user asked
+  // for this file, perhaps in another encoding, and it is written.
+  if (samePath && !IsModified() && !doc_.isNew && dialogValues_.mode == 0) return false;
   if (doc_.picture && CurrentDocKind() != DocKind::Text) {
     ShowMessage(messages_, CatalogText(10, 4, {path}), platform::MsgIcon::Warning);
     doc_.saveFailed = true;
@@ -343,11 +381,12 @@ bool Form1::SaveToPath(const QString& path) {
   document::SaveResult r =
       process_.encoding.currentEncoding == encodings::kRowRtf
           ? document::SaveRtfToFile(*TextCmd_, path, process_.encoding.threadAnsiCodePage)
-          : document::SaveToFile(*TextCmd_, path, process_.encoding, doc_.lineEnds, hooks);
+          : document::SaveToFile(*TextCmd_, path, process_.encoding, {doc_.lineEnds, doc_.utf8Mark}, hooks);
   if (!r.ok && r.lossy) {
     // The code page cannot hold the text: nothing was written yet.
     if (ConfirmLossyWrite(process_.encoding.currentEncoding, r.firstLost))
-      r = document::SaveToFile(*TextCmd_, path, process_.encoding, doc_.lineEnds, hooks, /*allowLoss=*/true);
+      r = document::SaveToFile(*TextCmd_, path, process_.encoding, {doc_.lineEnds, doc_.utf8Mark}, hooks,
+                               /*allowLoss=*/true);
     else {
       access.restore();
       ClearProgress();
@@ -364,6 +403,7 @@ bool Form1::SaveToPath(const QString& path) {
     return false;
   }
   if (samePath) doc_.incomplete = false;
+  if (process_.encoding.currentEncoding != encodings::kRowUtf8) doc_.utf8Mark = false;  // this file has none now
   ResetChange();
   doc_.isNew = false;
   doc_.state = 0;
@@ -375,7 +415,7 @@ bool Form1::SaveToPath(const QString& path) {
 QStringList Form1::AttributeNames(const QFileInfo& info) {
   QStringList attributes;
   if (!info.exists()) return attributes;
-  if (!info.isWritable()) attributes << CatalogEntry(14, 5);
+  if (!platform::IsWritableByUser(info.filePath())) attributes << CatalogEntry(14, 5);
   if (info.fileName().startsWith(u'.')) attributes << CatalogEntry(14, 6);
   return attributes;
 }
@@ -410,9 +450,13 @@ bool Form1::SaveAsCommand() {
   request.encodings = EncodingBoxEntries(false);
   request.encodingIndex = std::max(0, process_.encoding.currentEncoding);
   request.encodingEnabled = doc_.textLoaded == 1;
+  // The dialog counts as active until the save is over: it always writes.
   dialogValues_.mode = 2;
+  struct ModeReset {
+    int& mode;
+    ~ModeReset() { mode = 0; }
+  } modeReset{dialogValues_.mode};
   const auto chosen = messages_.dialogs->fileDialog(request);
-  dialogValues_.mode = 0;
   if (!chosen || chosen->path.isEmpty()) return false;
   QString path = chosen->path;
   if (platform::isBareName(path)) path = QDir::currentPath() + u'/' + path;
@@ -425,6 +469,9 @@ bool Form1::SaveAsCommand() {
       ShowMessage(messages_, CatalogText(10, 7, {path}), platform::MsgIcon::Question, platform::MsgButtons::YesNo) !=
           platform::MsgResult::Yes)
     return false;
+  // The editor does not hold this document's text (a page or picture shown as such):
+  // what is saved is the file itself.
+  if (doc_.textLoaded == 0 || (doc_.picture && !IsModified())) return CopyDocumentTo(path);
   // A text saved under an ".rtf" name becomes Rich Text Format; otherwise the encoding
   // chosen in the dialog applies.
   const int previousEncoding = process_.encoding.currentEncoding;
@@ -434,11 +481,7 @@ bool Form1::SaveAsCommand() {
     process_.encoding.currentEncoding = chosenRow;
   if (previousEncoding != encodings::kRowRtf && platform::extensionOf(path).compare(u"rtf", Qt::CaseInsensitive) == 0)
     process_.encoding.currentEncoding = encodings::kRowRtf;
-  // Saving to another file always writes, even without changes.
-  const int previousState = doc_.state;
-  if (!own && doc_.state == 0) doc_.state = 2;
   if (!SaveToPath(path)) {
-    doc_.state = previousState;
     process_.encoding.currentEncoding = previousEncoding;
     return false;
   }
@@ -459,6 +502,40 @@ bool Form1::SaveAsCommand() {
   RefreshCaption();
   ApplyWrapSetting();
   process_.restarting = false;
+  return true;
+}
+
+bool Form1::CopyDocumentTo(const QString& path) {
+  if (QFileInfo(path).absoluteFilePath() == QFileInfo(doc_.fullPath).absoluteFilePath()) {
+    ShowMessage(messages_, CatalogText(10, 8, {path}), platform::MsgIcon::Warning);
+    return false;
+  }
+  if (!QFileInfo(doc_.fullPath).isFile()) {
+    ShowMessage(messages_, CatalogText(10, 3, {doc_.fullPath, path}), platform::MsgIcon::Warning);
+    return false;
+  }
+  if (!ConfirmAttributes(path)) {
+    doc_.saveFailed = true;
+    return false;
+  }
+  QString error;
+  bool copied = false;
+  {
+    BusyCursor busy;
+    SetLCaption(CatalogText(9, 8, {path}));
+    TemporaryWriteAccess access(path);
+    const QFileDevice::Permissions kept = access.original();
+    copied = platform::CopyFileReplacing(doc_.fullPath, path, &error);
+    access.restore();
+    // An existing target keeps its own attributes.
+    if (copied && kept != QFileDevice::Permissions()) QFile::setPermissions(path, kept);
+    SetLCaption(QString());
+  }
+  if (!copied) {
+    ShowError(CatalogText(4, 11, {error + QStringLiteral("\r\n\r\n") + path}));
+    return false;
+  }
+  FileOpen(path, encodings::kRowAutomatic);
   return true;
 }
 

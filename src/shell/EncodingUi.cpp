@@ -115,7 +115,7 @@ void Form1::ChooseEncodingRow(int row) {
 void Form1::AutoDetectCommand() {
   encodings::EncodingState& enc = process_.encoding;
   const int remembered = encodings::BeginAutoDetect(enc);
-  if (!doc_.isNew) OpenDocument(doc_.fullPath, encodings::kRowAutomatic, /*forModeSwitch=*/false);
+  if (!doc_.isNew) OpenDocument(doc_.fullPath, encodings::kRowAutomatic);
   const int textCode = encodings::FinishAutoDetect(enc, remembered);
   SetTextCode(enc.currentEncoding);
   WriteSetupValue(process_.settings, QStringLiteral("TextCode"), QString::number(textCode));

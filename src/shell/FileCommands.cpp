@@ -19,7 +19,7 @@
 #include "document/TextFiles.h"
 #include "document/TextMirror.h"
 #include "encodings/EncodingNames.h"
-#include "platform/AtomicFile.h"
+#include "platform/FileAccess.h"
 #include "platform/PathNames.h"
 #include "shell/BusyCursor.h"
 #include "shell/Catalogs.h"
@@ -46,23 +46,6 @@ enum class MoveResult { Moved, SameFile, CopyFailed, DeleteFailed };
 
 bool statOf(const QString& path, struct stat& st) { return ::stat(QFile::encodeName(path).constData(), &st) == 0; }
 
-// Copies from to a temporary file beside to and renames it over to, with from's permissions.
-bool copyReplacing(const QString& from, const QString& to) {
-  QFile source(from);
-  if (!source.open(QIODevice::ReadOnly)) return false;
-  platform::AtomicFileWriter writer;
-  if (!writer.begin(to)) return false;
-  QByteArray block;
-  while (!source.atEnd()) {
-    block = source.read(1 << 20);
-    if (block.isEmpty() && source.error() != QFileDevice::NoError) return false;
-    if (!writer.write(block)) return false;
-  }
-  if (!writer.commit()) return false;
-  QFile::setPermissions(to, source.permissions());
-  return true;
-}
-
 // rename(); a copy and a deletion only when the two paths lie on different file systems.
 // Never when they name the same file: a copy onto itself followed by the deletion of the
 // source would lose it.
@@ -74,7 +57,7 @@ MoveResult moveFile(const QString& from, const QString& to) {
   if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
     return MoveResult::Moved;
   if (errno != EXDEV) return MoveResult::CopyFailed;
-  if (!copyReplacing(from, to)) return MoveResult::CopyFailed;
+  if (!platform::CopyFileReplacing(from, to)) return MoveResult::CopyFailed;
   if (::unlink(QFile::encodeName(from).constData()) != 0) {
     if (!targetExisted) QFile::remove(to);
     return MoveResult::DeleteFailed;

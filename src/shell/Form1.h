@@ -35,6 +35,12 @@ class SearchBar;
 
 namespace tvx::shell {
 
+// How an open of a document came about.
+struct OpenFlags {
+  bool forModeSwitch = false;  // the switch to edit mode reads the text: layout and readiness stay
+  bool detect = false;         // "Авто-определение" chosen by the user: detect whatever "ScanCode" says
+};
+
 class Form1 : public QMainWindow {
   Q_OBJECT
 
@@ -74,8 +80,8 @@ class Form1 : public QMainWindow {
   bool wrapping() const { return wrapping_; }
 
   // ---- The document: open, new, save ----
-  bool OpenDocument(const QString& path, int encoding, bool forModeSwitch = false);
-  void FileOpen(const QString& path, int encoding);
+  bool OpenDocument(const QString& path, int encoding, OpenFlags flags = {});
+  void FileOpen(const QString& path, int encoding, OpenFlags flags = {});
   void NewDocument();
   // 0 cancel, 1 save, 2 go on without saving.
   int AskSaveChanges();
@@ -181,6 +187,14 @@ class Form1 : public QMainWindow {
   void BuildGroupMenu();
   void OpenStartupDocument(const QString& path);
   bool LoadText(bool duringStartup);
+  // "Ошибка при открытии файла ..." with the system's reason and its number.
+  QString LoadErrorText(const QString& path, const QString& error, int errorNumber) const;
+  // Save As of a document whose text is not in the editor: the file itself is copied.
+  bool CopyDocumentTo(const QString& path);
+  // Searches start from the top of a document that has just been opened or made.
+  void SwitchFromStartOn();
+  // The stored "FindStr" and "ReplStr" go into the fields the first time the bar is shown.
+  void FillSearchFieldsOnce();
   document::StreamHooks StreamHooksForLoad();
   void ShowError(const QString& text, platform::MsgIcon icon = platform::MsgIcon::Error);
   bool WriteSessionSettings(QStringList* failures);

@@ -52,6 +52,9 @@ std::optional<int> ParseIniInteger(const QString& text, bool sixteenBit) {
 }
 
 bool ListContains(const QString& list, const QString& item) {
+  // An empty list holds nothing: else a file without an extension would be in every list
+  // left empty ("IEEdit" by default). An empty item written between two ";" still counts.
+  if (list.isEmpty()) return false;
   const QStringList items = list.split(u';');
   for (const QString& i : items)
     if (i.compare(item, Qt::CaseInsensitive) == 0) return true;

@@ -1,21 +1,21 @@
 #pragma once
-// How typed values are stored as INI text.
+// Conversions between settings-file text and the values the program works with.
 #include <QString>
 #include <optional>
 
 namespace tvx::shell {
 
-// "-1" or "0".
+// Booleans are written as "-1" and "0", as the settings files have always had them.
 QString BoolText(bool value);
-// True exactly when the text is not empty, converts to a 16-bit integer and is not 0.
+// Any non-zero number that fits 16 bits is true; text that is not such a number is false.
 bool IniBool(const QString& text);
-// 16-bit conversion; -1 for empty or invalid text (the caller applies its default).
+// A 16-bit number, or -1 for anything else; callers treat -1 as "use the default".
 int IniSmallInt(const QString& text);
-// Trimmed 32-bit conversion; -1 for empty or invalid text.
+// The same for 32-bit numbers, blanks around the digits allowed.
 qint32 IniLongInt(const QString& text);
-// The number itself, or nothing when the text is empty or does not convert.
+// The number, or nothing, for callers that must tell -1 from a bad value.
 std::optional<int> ParseIniInteger(const QString& text, bool sixteenBit);
-// Membership in a ";"-separated list, without regard to case.
+// Whether a ";"-separated list (extensions, masks) names item; letter case does not count.
 bool ListContains(const QString& list, const QString& item);
 
 }  // namespace tvx::shell

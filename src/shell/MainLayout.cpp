@@ -2,6 +2,7 @@
 // strip with its progress display, and the states of commands.
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QTextDocument>
 #include <QApplication>
 #include <QGuiApplication>
@@ -57,10 +58,14 @@ void Form1::BuildLayout() {
     RefreshEditStates(TextCmd_->CanCopy(), TextCmd_->CanPaste(), TextCmd_->ReadOnly());
   };
   connect(TextCmd_, &document::HSRichEdit::SelectionChange, this, refreshEdit);
-  // The user's changes mark the document modified; program loads do not.
+  // Every change of the text marks the document modified: the user's, a command's, an
+  // Undo's. Not a file being read in, nor what opening, a new document or a mode switch
+  // do while the document is not ready. A search run also clears readiness, to keep
+  // other commands out, but its replacements are changes like any other.
   connect(TextCmd_, &document::HSRichEdit::Change, this, [this] {
-    if (streaming_ || !process_.documentReady || TextCmd_->InUndoReplay()) return;
-    if (!doc_.editMode) return;
+    if (streaming_) return;
+    const bool searchRun = process_.busyWithSearch;
+    if (!searchRun && (!process_.documentReady || !doc_.editMode)) return;
     // Checked before the document's own flag is set: every text change counts.
     if (!doc_.changeSeen) {
       doc_.changeSeen = true;
@@ -75,6 +80,14 @@ void Form1::BuildLayout() {
   connect(searchBar_, &search::SearchBar::optionClicked, this, [this](int i) { OnSearchOptionClicked(i); });
   connect(searchBar_, &search::SearchBar::runRequested, this,
           [this](bool replace, Qt::KeyboardModifiers m, bool) { RunSearchFromBar(replace, m); });
+  connect(searchBar_, &search::SearchBar::fieldEdited, this, [this](int index) {
+    // Another search text is looked for from the top again.
+    if (process_.startupDone && index == 0) {
+      if (searchBar_->field(0)->hasFocus()) iFocusCur_ = 1;
+      SwitchFromStartOn();
+    }
+    searchState_.count = 0;
+  });
   connect(searchBar_, &search::SearchBar::fieldFocused, this, [this](int) {
     iFocusCur_ = 1;
     searchBar_->hidePanel();
@@ -300,6 +313,7 @@ void Form1::BuildToolbars() {
     if (!bar) continue;
     if (band.newRow && !first) addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, bar);
+    if (bar == searchBar_ && band.visible) FillSearchFieldsOnce();
     bar->setVisible(band.visible);
     bars_[band.index] = bar;
     first = false;
@@ -436,11 +450,24 @@ void Form1::SetLCaption(const QString& text, int icon) {
 }
 
 void Form1::SetFocusCur() {
-  if (iFocusCur_ == 0 && TextCmd_) TextCmd_->SetFocus();
+  if (iFocusCur_ == 0) {
+    TextCmd_->SetFocus();
+    return;
+  }
+  QComboBox* field = searchBar_->field(searchBar_->mode() != 0 ? 1 : 0);
+  if (field->isVisible()) field->setFocus();
 }
 
 void Form1::SetFocusCurAll() {
-  // The web view and the search bar take the focus back when they exist.
+  // A page shown by the web view will take the focus itself; nothing to do here yet.
+  if (kind_ != DocKind::Text) return;
+  // A box closed while the editor was the current pane: back to the editor, also when
+  // the focus has landed in the search bar meanwhile.
+  if (searchBar_->isVisible() && iFocusCur_ == 0) {
+    SetFocusCur();
+    QCoreApplication::processEvents();
+    iFocusCur_ = 0;
+  }
 }
 
 void Form1::RefreshUndoStates(bool canUndo, bool canRedo) {

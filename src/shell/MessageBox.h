@@ -1,7 +1,6 @@
 #pragma once
-// The one way the program shows a message: title "Tavrinox", one icon, the buttons
-// asked for; afterwards the Escape that closed the box is marked consumed and the
-// focus goes back to the current pane.
+// Every message of the program goes through ShowMessage, so all boxes look alike (the
+// program's name as title) and leave the keyboard where the user was working.
 #include <QString>
 #include <functional>
 #include <optional>
@@ -23,9 +22,8 @@ platform::MsgResult ShowMessage(const MessageHost& host, const QString& text,
                                 const QString& title = QString(),
                                 std::optional<platform::MsgResult> defaultButton = std::nullopt);
 
-// Process-wide: set when the Escape key that closed a message box (or cancelled a run)
-// is still down, so that the same press does not also close the window. The next
-// Escape handler clears it.
+// One Esc press must not do two things: when it closed a box or stopped a run and is
+// still held, this is set, and the next handler of Esc swallows it instead of acting.
 bool& EscapeConsumed();
 
 }  // namespace tvx::shell

@@ -30,8 +30,8 @@ QString toCrLf(const QString& text) {
   return out;
 }
 
-// Position of the header line "[name]" that stands at the start of the text or right
-// after a CR LF and is followed by CR LF or the end of the text; -1 when there is none.
+// Where the section's header line starts, -1 when the text has none. "[name]" only counts
+// as a whole line, so a value that merely contains it is not taken for a header.
 qsizetype findHeader(QStringView t, const QString& header) {
   const auto headerAt = [&](qsizetype at) {
     if (t.size() - at < header.size()) return false;
@@ -52,8 +52,8 @@ struct Section {
   bool last = true;          // no section follows
 };
 
-// The search for the next section starts at the header's own line break, so an empty
-// section directly followed by another one has an empty body.
+// The next header is looked for from the header's own line break on: a section with
+// nothing in it must not swallow the header that follows.
 Section locate(QStringView t, const QString& name) {
   Section s;
   const QString header = u'[' + name + u']';

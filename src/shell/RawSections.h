@@ -1,18 +1,17 @@
 #pragma once
-// Sections of a settings file that hold free text instead of key=value lines
-// ("FilesFilter", "RecentFiles", "Favourite", "SubStr"). Both functions work on the
-// whole file text; line ends are normalised to CR LF first.
+// A few sections of the settings file keep lists as plain lines of text, not as
+// key=value pairs (file filters, history, favorites, the substitution list). They are
+// read and written as a whole, on the text of the whole file; any line ends are accepted.
 #include <QString>
 
 namespace tvx::shell {
 
-// The text between the header line "[name]" (any letter case, at the start of the text
-// or of a line) and the line break before the next line beginning with "[". Empty when
-// the name is empty or the section is missing.
+// The section's lines, without its header; the section ends where the next one begins.
+// Empty for a missing section.
 QString ReadRawSection(const QString& wholeText, const QString& name);
 
-// The whole text with the section's body replaced, or the section appended after a blank
-// line when it is missing and body is not empty. The result has CR LF line ends.
+// The file text with the section's lines put in; a new section goes at the end, after a
+// blank line. Lines end in CR LF, as the program writes its own files.
 QString WriteRawSection(const QString& wholeText, const QString& name, const QString& body);
 
 }  // namespace tvx::shell

@@ -44,20 +44,28 @@ void Form1::WriteSearchSettings(QStringList* failures) {
   if (searchBar_->replaceText() != replStrRead_) write(QStringLiteral("ReplStr"), searchBar_->replaceText());
 }
 
+void Form1::FillSearchFieldsOnce() {
+  if (searchBarShownOnce_) return;
+  searchBarShownOnce_ = true;
+  searchBar_->setSearchText(findStrRead_);
+  searchBar_->setReplaceText(replStrRead_);
+}
+
 void Form1::ShowSearchBar(bool show) {
   if (kind_ != DocKind::Text || !bars_[kSearchBar]) return;
   if (show) {
-    if (!searchBarShownOnce_) {
-      searchBarShownOnce_ = true;
-      searchBar_->setSearchText(findStrRead_);
-      searchBar_->setReplaceText(replStrRead_);
-    }
+    FillSearchFieldsOnce();
     if (process_.startupDone) {
       int start = 0, end = 0;
       TextCmd_->GetSelection(start, end);
       const bool oneLine = TextCmd_->LineIndex(start) == TextCmd_->LineIndex(end);
       if (start != end && oneLine) searchBar_->setSearchText(TextCmd_->TextInRange(start, end));
-      searchBar_->setOption(search::kOptFragment, start != end && !oneLine);
+      // A selection over several lines is the fragment searched, as if the box were clicked.
+      const bool fragment = start != end && !oneLine;
+      if (fragment || searchBar_->option(search::kOptFragment)->isChecked()) {
+        searchBar_->setOption(search::kOptFragment, fragment);
+        OnSearchOptionClicked(search::kOptFragment);
+      }
     }
     searchBar_->show();
   } else {

@@ -1,6 +1,6 @@
 #pragma once
-// Settings groups: alternative settings files, one of which is current, chosen by
-// the type of the file being opened.
+// Several settings files for one program, e.g. one for web pages and one for texts: the
+// file in use follows the kind of document that is opened.
 #include <QString>
 #include <optional>
 #include <vector>
@@ -10,7 +10,7 @@
 
 namespace tvx::shell {
 
-// Reads [IniFiles] "Groups" of the main settings file into files.groups.
+// The list of groups, from the main settings file.
 void LoadSettingsGroups(SettingsFiles& files);
 
 struct GroupChoice {
@@ -18,21 +18,19 @@ struct GroupChoice {
   QString path;         // full path of the chosen settings file
 };
 
-// The group whose ".Mask" lists the extension (first match, without regard to case),
-// or the main settings file. A group with an empty ".File" is never chosen.
+// The first group meant for this extension, else the main file; a group that names no
+// file cannot be chosen.
 GroupChoice ChooseGroupByExtension(const SettingsFiles& files, const QString& extension);
 
-// Mode "start": fixes the current settings file from the command line (or from
-// "LastGroup" when no document is named or a report is asked for).
+// At start: the group of the document on the command line; without one (or for a
+// report), the group that was in use when the program last closed.
 void ChooseSettingsFile(SettingsFiles& files, const platform::CommandLine& commandLine);
 
-// Mode "open": the settings file for a document with this extension, or nothing when
-// it is the current one already.
+// On opening a document: the group to switch to, or nothing when the current one fits.
 std::optional<GroupChoice> ChooseSettingsFileForOpen(const SettingsFiles& files,
                                                      const QString& extension);
 
-// Items of the group submenu: item 0 is the main settings file, then one item for each
-// group with both a ".Item" text and a ".File".
+// The group submenu: the main file first, then every group that has a caption and a file.
 struct GroupMenuItem {
   QString text;
   QString file;         // as stored (completed with the settings folder when used)
@@ -40,10 +38,10 @@ struct GroupMenuItem {
 };
 std::vector<GroupMenuItem> BuildGroupMenuItems(const SettingsFiles& files);
 
-// "Подключенный Ini-файл: " + the current item's text + "   [Ctrl+F12]".
+// The submenu's own caption names the group in use.
 QString GroupMenuCaption(const std::vector<GroupMenuItem>& items, int currentGroup);
 
-// "LastGroup" in [IniFiles] of the main file, written at close when groups exist.
+// Remembers the group in use for the next start.
 bool WriteLastGroup(const SettingsFiles& files, QString* error = nullptr);
 
 }  // namespace tvx::shell

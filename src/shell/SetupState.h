@@ -1,5 +1,6 @@
 #pragma once
-// The [Setup] values a main window reads at start-up and keeps for its run.
+// Settings a window reads once when it starts and then keeps, so commands need not go
+// back to the file.
 #include <QString>
 
 #include "shell/Settings.h"
@@ -22,8 +23,8 @@ struct SetupState {
   QString lastExtRead, lastDirRead;
 };
 
-// "IEList", "IsLoadEdit", "IsLoadWeb", "WrapTextMode" ("WrapMode" when it is 0), "IEEdit",
-// "IEPicters", "IEtoWidth", "IEtoHeight", "ShowCodeCur", "ShowPozText", "NotHLinks".
+// The settings that decide how a document is shown (web types, wrapping, the position
+// fields, links).
 void ReadDisplaySetup(const SettingsFiles& files, SetupState& s);
 
 }  // namespace tvx::shell

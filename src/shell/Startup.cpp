@@ -1,6 +1,7 @@
 // The life of the main window: load sequence, start-up on the first activation,
 // settings switches and the close sequence.
 #include <QAction>
+#include <QCheckBox>
 #include <QActionGroup>
 #include <QApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include "document/HSRichEdit.h"
 #include "encodings/Detection.h"
 #include "platform/PathNames.h"
+#include "search/SearchBar.h"
 #include "shell/Catalogs.h"
 #include "shell/Form1.h"
 #include "shell/IniValues.h"
@@ -146,10 +148,42 @@ void Form1::SetEditMode(bool edit) {
     item->setCheckable(true);
     item->setChecked(edit);
   }
+  if (process_.startupDone) {
+    if (edit && kind_ != DocKind::Text && !doc_.webEdit) {
+      // A page or picture shown by the web view is edited as text: its text is read now
+      // unless the editor already holds it.
+      ApplyDocKind(DocKind::Text);
+      if (doc_.textLoaded == 0 &&
+          !OpenDocument(doc_.fullPath, encodings::kRowAutomatic, {.forModeSwitch = true})) {
+        // Unreadable: back to the view, never another document's text in the editor.
+        doc_.editMode = false;
+        ApplyDocKind(CurrentDocKind());
+        SetEditMode(false);
+        return;
+      }
+      doc_.textLoaded = 1;
+    } else if (!edit && kind_ == DocKind::Text && doc_.webView) {
+      // The editor's text stays with the document, so saving it still saves this text.
+      ApplyDocKind(CurrentDocKind());
+    }
+  }
   TextCmd_->SetReadOnly(!edit);
   for (const char* name : {"mnu_Orfo", "mnu_Gram", "mnu_ReplFind", "mnu_ConvCode", "mnu_Str", "mnu_EdS(0)",
-                           "mnu_MultiRepl", "mnu_PasteAuto(0)", "mnu_PasteAuto(1)"})
+                           "mnu_MultiRepl", "mnu_PasteAuto(0)", "mnu_PasteAuto(1)", "mnu_Other"})
     if (QAction* item = menuItem(QString::fromLatin1(name))) item->setEnabled(edit);
+  // Nothing is replaced in a text the user only views.
+  if (QCheckBox* replace = searchBar_->option(search::kOptReplace)) {
+    replace->setEnabled(edit);
+    if (!edit && replace->isChecked()) {
+      searchBar_->setOption(search::kOptReplace, false);
+      searchBar_->setReplaceMode(false);
+      search::ReadSearchOptions(searchState_, searchBar_->optionValues());
+    }
+  }
+  // The colour items name the mode whose colours they set.
+  for (int i = 0; i < 2; ++i)
+    if (QAction* item = menuItem(QStringLiteral("mnu_bColorM(%1)").arg(i)))
+      item->setText(MenuText(CatalogEntry(2, (edit ? 1 : 3) + i)));
   if (process_.startupDone) {
     RefreshCaption();
     RefreshEditStates(TextCmd_->CanCopy(), TextCmd_->CanPaste(), TextCmd_->ReadOnly());

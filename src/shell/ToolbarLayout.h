@@ -1,6 +1,6 @@
 #pragma once
-// The toolbar arrangement stored as "Tlbars": one code per band, in band order;
-// code = toolbar index + 32 when the band starts a new row + 64 when it is visible.
+// Which toolbars the user shows, in what order and on which rows, kept in one setting:
+// a number per toolbar, its index with flags added for "starts a row" (32) and "shown" (64).
 #include <QString>
 #include <vector>
 
@@ -10,8 +10,7 @@ enum class DocKind { Text, Web, Picture };
 
 enum ToolbarIndex { kStandardBar = 0, kSearchBar = 1, kWebBar = 2, kStatusBar = 3 };
 
-// Standard and search bar serve text documents, the Standard WEB bar web pages and
-// pictures, the status bar every document.
+// Text documents and pages have toolbars of their own; the status strip is always there.
 bool ToolbarApplies(int index, DocKind kind);
 
 struct ToolbarBand {

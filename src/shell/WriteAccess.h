@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include "platform/FileAccess.h"
+
 namespace tvx::shell {
 
 class TemporaryWriteAccess {
@@ -12,8 +14,11 @@ class TemporaryWriteAccess {
   explicit TemporaryWriteAccess(const QString& path) : path_(path) {
     const QFileInfo info(path);
     if (!info.exists()) return;
-    permissions_ = QFile::permissions(path);
-    granted_ = !info.isWritable() && QFile::setPermissions(path, permissions_ | QFileDevice::WriteOwner);
+    // Qt's "User" flags say what access() allows the real user, they are no mode bits;
+    // set back, they would give the owner the write right that root seems to have.
+    permissions_ = QFile::permissions(path) &
+                   ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    granted_ = !platform::IsWritableByUser(path) && QFile::setPermissions(path, permissions_ | QFileDevice::WriteOwner);
   }
   ~TemporaryWriteAccess() { restore(); }
   TemporaryWriteAccess(const TemporaryWriteAccess&) = delete;

@@ -2,16 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QUrl>
 #include <csignal>
 #include <sys/resource.h>
 
+#include "FileAccessOverride.h"
 #include "WindowFixture.h"
 #include "search/SearchEngine.h"
 #include "document/HSRichEdit.h"
 #include "encodings/EncodingTable.h"
+#include "platform/FileAccess.h"
 #include "platform/IcuConvert.h"
+#include "search/SearchBar.h"
+#include "shell/Catalogs.h"
+#include "shell/MenuBar.h"
 
 using namespace tvx;
 using platform::MsgResult;
@@ -90,7 +96,8 @@ TEST_F(LifecycleTest, TheSaveQuestionOnCloseAndAlwaysSave) {
 TEST_F(LifecycleTest, ReadOnlyFilesAskAndStayReadOnly) {
   testsupport::writeAll(path("work/ro.txt"), "x");
   QFile::setPermissions(path("work/ro.txt"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-  if (QFileInfo(path("work/ro.txt")).isWritable()) GTEST_SKIP() << "permissions do not bind root";
+  testsupport::WithoutFileAccessOverride asAnyUser;  // root too finds the file read-only
+  ASSERT_FALSE(platform::IsWritableByUser(path("work/ro.txt")));
   auto w = start({"/edit", path("work/ro.txt")});
   typeText(*w, QStringLiteral("y"));
   dialogs_.answerMessage(MsgResult::Yes);
@@ -98,7 +105,7 @@ TEST_F(LifecycleTest, ReadOnlyFilesAskAndStayReadOnly) {
   EXPECT_EQ(lastMessage(), QStringLiteral("Для файла '%1'\r\nустановлен атрибут: только для чтения!\r\n\r\nВсе равно сохранить?")
                                .arg(path("work/ro.txt")));
   EXPECT_EQ(testsupport::readAll(path("work/ro.txt")), QByteArray("xy"));
-  EXPECT_FALSE(QFileInfo(path("work/ro.txt")).isWritable());
+  EXPECT_FALSE(platform::IsWritableByUser(path("work/ro.txt")));
   EXPECT_TRUE(w->close());
 }
 
@@ -279,6 +286,249 @@ TEST_F(LifecycleTest, RefreshWipesTheTraceAndMeasuresTheText) {
   EXPECT_EQ(edit->SelBackColor(), plain);
   EXPECT_TRUE(edit->IsLoadAllText());
   EXPECT_FALSE(edit->Modified());
+  EXPECT_TRUE(w->close());
+}
+
+// ---- Faults that lost the user's work ----
+
+// A replacement is a change like any other: the caption says so, Save writes it, closing
+// asks. Undo after saving changes the text again and counts too.
+TEST_F(LifecycleTest, ReplacementsFromTheSearchBarMarkTheDocumentModified) {
+  testsupport::writeAll(path("work/r.txt"), "one cat, two cats");
+  for (const bool all : {false, true}) {
+    SCOPED_TRACE(all ? "replace all" : "replace one");
+    auto w = start({"/edit", path("work/r.txt")});
+    w->menuItem("mnu_ReplFind")->trigger();
+    search::SearchBar* bar = w->searchBar();
+    bar->setSearchText(QStringLiteral("cat"));
+    bar->setReplaceText(QStringLiteral("dog"));
+    if (all) {
+      bar->option(search::kOptAll)->click();
+      w->RunSearchFromBar(true, Qt::NoModifier);
+    } else {
+      w->RunSearchFromBar(false, Qt::NoModifier);  // finds
+      w->RunSearchFromBar(true, Qt::NoModifier);   // replaces the one found
+    }
+    const QByteArray expected = all ? "one dog, two dogs" : "one dog, two cats";
+    ASSERT_EQ(w->TextCmd()->Text().toUtf8(), expected);
+    EXPECT_TRUE(w->IsModified());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("r.txt <изменен> - Tavrinox"));
+    EXPECT_TRUE(w->menuItem("mnu_Save")->isEnabled());
+    ASSERT_TRUE(w->SaveCommand());
+    EXPECT_EQ(testsupport::readAll(path("work/r.txt")), expected);
+
+    w->TextCmd()->Undo();
+    EXPECT_EQ(w->TextCmd()->Text(), QStringLiteral("one cat, two cats"));
+    EXPECT_TRUE(w->IsModified()) << "the text differs from the file again";
+    dialogs_.answerMessage(MsgResult::Yes);
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(testsupport::readAll(path("work/r.txt")), QByteArray("one cat, two cats"));
+  }
+}
+
+TEST_F(LifecycleTest, SaveAsToTheOwnPathInAnotherEncodingWrites) {
+  const QString text = QStringLiteral("Привет, мир");
+  testsupport::writeAll(path("work/w.txt"), platform::encodeCodePage(text, 1251));
+  auto w = start({"/edit", path("work/w.txt")});
+  ASSERT_EQ(process_->encoding.table[size_t(process_->encoding.currentEncoding)].codePage, 1251);
+  ASSERT_FALSE(w->IsModified());
+  dialogs_.answerFile(platform::FileDialogResult{path("work/w.txt"), 0, encodings::kRowUtf8});
+  ASSERT_TRUE(w->SaveAsCommand());
+  EXPECT_EQ(testsupport::readAll(path("work/w.txt")), text.toUtf8());
+  EXPECT_EQ(process_->encoding.currentEncoding, encodings::kRowUtf8);
+  EXPECT_EQ(dialogs_.unanswered(), 0);
+  EXPECT_TRUE(w->close());
+}
+
+// A page opened in view mode is shown without its text: Save As copies the file, and
+// never writes what the editor still holds of the document before.
+TEST_F(LifecycleTest, SaveAsOfAPageNeverReadCopiesTheFile) {
+  testsupport::writeAll(path("work/a.txt"), "text of a.txt");
+  const QByteArray page = "<html><body>\xD1\x81\xD1\x82\xD1\x80\xD0\xB0\xD0\xBD\xD0\xB8\xD1\x86\xD0\xB0</body></html>\n";
+  testsupport::writeAll(path("work/page.htm"), page);
+  auto w = start({"/list", path("work/a.txt")});
+  ASSERT_TRUE(w->OpenDocument(path("work/page.htm"), -1));
+  ASSERT_EQ(w->docKind(), shell::DocKind::Web);
+  ASSERT_EQ(w->document().textLoaded, 0);
+  dialogs_.answerFile(platform::FileDialogResult{path("work/copy.htm"), 0});
+  ASSERT_TRUE(w->SaveAsCommand());
+  EXPECT_EQ(testsupport::readAll(path("work/copy.htm")), page);
+  EXPECT_EQ(w->document().fullPath, path("work/copy.htm")) << "the copy is the document now";
+  EXPECT_EQ(testsupport::readAll(path("work/page.htm")), page);
+
+  EXPECT_TRUE(w->close());
+
+  // Pages that are edited in the page view too: copying one onto itself is refused.
+  shell::WriteIniString("Setup", "IEEdit", "htm", ini());
+  auto e = start({"/edit", path("work/page.htm")});
+  ASSERT_EQ(e->docKind(), shell::DocKind::Web);
+  dialogs_.answerFile(platform::FileDialogResult{path("work/page.htm"), 0});
+  EXPECT_FALSE(e->SaveAsCommand());
+  EXPECT_EQ(lastMessage(), QStringLiteral("Нельзя скопировать файл '%1' сам в себя!").arg(path("work/page.htm")));
+  EXPECT_EQ(testsupport::readAll(path("work/page.htm")), page);
+  EXPECT_TRUE(e->close());
+}
+
+// A file that cannot be read: the message names the system's reason and its number, and
+// the window keeps the previous document under its own name.
+TEST_F(LifecycleTest, AnUnreadableFileLeavesThePreviousDocument) {
+  testsupport::writeAll(path("work/first.txt"), "first text");
+  testsupport::writeAll(path("work/locked.txt"), "secret");
+  QFile::setPermissions(path("work/locked.txt"), QFileDevice::Permissions());
+  auto w = start({"/edit", path("work/first.txt")});
+  typeText(*w, QStringLiteral(" and more"));
+  {
+    testsupport::WithoutFileAccessOverride asAnyUser;
+    dialogs_.answerFile(platform::FileDialogResult{path("work/locked.txt"), 0});
+    dialogs_.answerMessage(MsgResult::No);  // do not save first.txt
+    w->OpenCommand();
+  }
+  EXPECT_EQ(lastMessage(), QStringLiteral("Ошибка при открытии файла '%1' !\r\n%2 (%3).")
+                               .arg(path("work/locked.txt"), qt_error_string(EACCES))
+                               .arg(EACCES));
+  EXPECT_EQ(w->document().fullPath, path("work/first.txt"));
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("first.txt <изменен> - Tavrinox"));
+  EXPECT_EQ(w->TextCmd()->Text(), QStringLiteral("first text and more"));
+  dialogs_.answerMessage(MsgResult::Yes);
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(testsupport::readAll(path("work/first.txt")), QByteArray("first text and more"));
+  QFile::setPermissions(path("work/locked.txt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  EXPECT_EQ(testsupport::readAll(path("work/locked.txt")), QByteArray("secret"));
+}
+
+// A read that fails after the open (the process's own memory file fails at its first
+// byte): the window shows what was read of the new file, here nothing, never the old text.
+TEST_F(LifecycleTest, AReadFailingHalfWayShowsOnlyWhatWasReadOfTheNewFile) {
+  testsupport::writeAll(path("work/first.txt"), "first text");
+  auto w = start({"/edit", path("work/first.txt")});
+  ASSERT_TRUE(w->OpenDocument(QStringLiteral("/proc/self/mem"), -1));
+  EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Ошибка при открытии файла '/proc/self/mem' !\r\n")));
+  EXPECT_TRUE(lastMessage().endsWith(QStringLiteral(" (%1).").arg(EIO))) << lastMessage().toStdString();
+  EXPECT_EQ(w->document().fileName, QStringLiteral("mem"));
+  EXPECT_EQ(w->docKind(), shell::DocKind::Text) << "a file without an extension is text";
+  EXPECT_EQ(w->TextCmd()->Text(), QString());
+  EXPECT_TRUE(w->close());
+}
+
+TEST_F(LifecycleTest, TheUtf8ByteOrderMarkIsNotTextAndIsWrittenBack) {
+  const QByteArray mark = "\xEF\xBB\xBF";
+  testsupport::writeAll(path("work/bom.txt"), mark + QStringLiteral("Привет\r\nмир").toUtf8());
+  auto w = start({"/edit", path("work/bom.txt")});
+  EXPECT_EQ(process_->encoding.currentEncoding, encodings::kRowUtf8);
+  EXPECT_EQ(w->TextCmd()->Text(), QStringLiteral("Привет\r\nмир"));
+  w->TextCmd()->SetSelection(0, 0);
+  w->TextCmd()->SetSelText(QStringLiteral("Да, "));
+  ASSERT_TRUE(w->SaveCommand());
+  EXPECT_EQ(testsupport::readAll(path("work/bom.txt")), mark + QStringLiteral("Да, Привет\r\nмир").toUtf8());
+  // Saved in another encoding the file has no mark, and does not get one back later.
+  dialogs_.answerFile(platform::FileDialogResult{path("work/bom.txt"), 0,
+                                                 encodings::FindRowByKind(process_->encoding, encodings::kKindWin)});
+  ASSERT_TRUE(w->SaveAsCommand());
+  EXPECT_FALSE(testsupport::readAll(path("work/bom.txt")).startsWith(mark));
+  dialogs_.answerFile(platform::FileDialogResult{path("work/bom.txt"), 0, encodings::kRowUtf8});
+  ASSERT_TRUE(w->SaveAsCommand());
+  EXPECT_EQ(testsupport::readAll(path("work/bom.txt")), QStringLiteral("Да, Привет\r\nмир").toUtf8());
+  EXPECT_TRUE(w->close());
+}
+
+// ---- Wrong results ----
+
+// Choosing a file with the preview on shows its head at once, not the whole file.
+TEST_F(LifecycleTest, TheOpenDialogPreviewReadsOnlyTheHead) {
+  QByteArray big;
+  while (big.size() < 400'000) big += "a line of text to preview\r\n";
+  testsupport::writeAll(path("work/big.txt"), big);
+  auto w = start({});
+  qsizetype previewed = -1;
+  dialogs_.duringNextFileDialog([&](const platform::FileDialogRequest& r) {
+    ASSERT_TRUE(r.preview);
+    r.preview(path("work/big.txt"), r.encodingIndex);
+    previewed = w->TextCmd()->Text().size();
+  });
+  dialogs_.answerFile(platform::FileDialogResult{path("work/big.txt"), 0, -1, true});
+  w->OpenCommand();
+  EXPECT_GT(previewed, 0);
+  EXPECT_LT(previewed, 10'000) << "a preview stops after the first block";
+  EXPECT_EQ(w->TextCmd()->Text().toLatin1(), big) << "the chosen file is then read whole";
+  EXPECT_FALSE(w->IsModified());
+  EXPECT_TRUE(w->close());
+}
+
+// "Авто-определение" in the Open dialog detects also when detection is not the default.
+TEST_F(LifecycleTest, AutomaticChosenInTheOpenDialogDetects) {
+  const QString text = QStringLiteral(
+      "Всё, что вы видите, написано по-русски: это обычный текст письма, в котором много слов "
+      "и нет ничего особенного. Его прочтёт любой, кто знает язык, если кодировка выбрана верно.");
+  auto w = start({});
+  ASSERT_FALSE(w->setup().scanCode);
+  const int dos = encodings::FindRowByKind(process_->encoding, encodings::kKindDos);
+  const int mac = encodings::FindRowByKind(process_->encoding, encodings::kKindMac);
+  ASSERT_GE(dos, 0);
+  ASSERT_GE(mac, 0);
+  testsupport::writeAll(path("work/dos.txt"), platform::encodeCodePage(text, 866));
+  testsupport::writeAll(path("work/mac.txt"), platform::encodeCodePage(text, 10007));
+  dialogs_.answerFile(platform::FileDialogResult{path("work/dos.txt"), 0, dos + 1});
+  w->OpenCommand();
+  ASSERT_EQ(w->TextCmd()->Text(), text);
+  dialogs_.answerFile(platform::FileDialogResult{path("work/mac.txt"), 0, 0});
+  w->OpenCommand();
+  EXPECT_EQ(w->TextCmd()->Text(), text);
+  EXPECT_EQ(process_->encoding.currentEncoding, mac);
+  EXPECT_TRUE(w->close());
+}
+
+// Ctrl+E on a page shown as such reads its text into the editor; back in view mode the
+// page is shown again. Never the previous document's text.
+TEST_F(LifecycleTest, TheEditModeSwitchChangesTheLayoutAndReadsThePage) {
+  testsupport::writeAll(path("work/a.txt"), "text of a.txt");
+  testsupport::writeAll(path("work/page.htm"), "<p>page</p>");
+  auto w = start({"/list", path("work/a.txt")});
+  ASSERT_TRUE(w->OpenDocument(path("work/page.htm"), -1));
+  ASSERT_EQ(w->docKind(), shell::DocKind::Web);
+  w->menuItem("mnu_Edit")->trigger();
+  EXPECT_TRUE(w->document().editMode);
+  EXPECT_EQ(w->docKind(), shell::DocKind::Text);
+  EXPECT_EQ(w->document().textLoaded, 1);
+  EXPECT_EQ(w->TextCmd()->Text(), QStringLiteral("<p>page</p>"));
+  EXPECT_FALSE(w->IsModified());
+  w->menuItem("mnu_Edit")->trigger();
+  EXPECT_FALSE(w->document().editMode);
+  EXPECT_EQ(w->docKind(), shell::DocKind::Web);
+  EXPECT_EQ(w->document().fullPath, path("work/page.htm"));
+  EXPECT_TRUE(w->close());
+
+  // A page being edited as text goes to the page view in view mode.
+  auto e = start({"/edit", path("work/page.htm")});
+  ASSERT_EQ(e->docKind(), shell::DocKind::Text);
+  e->menuItem("mnu_Edit")->trigger();
+  EXPECT_EQ(e->docKind(), shell::DocKind::Web);
+  EXPECT_TRUE(e->close());
+}
+
+// View mode: nothing converts or replaces the text, and the colour items name the mode.
+TEST_F(LifecycleTest, ViewModeDisablesTextChangesAndNamesItsColours) {
+  testsupport::writeAll(path("work/a.txt"), "abc");
+  auto w = start({"/edit", path("work/a.txt")});
+  w->menuItem("mnu_ReplFind")->trigger();
+  QCheckBox* replace = w->searchBar()->option(search::kOptReplace);
+  ASSERT_TRUE(replace->isChecked());
+  const auto caption = [&](int i) { return w->menuItem(QStringLiteral("mnu_bColorM(%1)").arg(i))->text(); };
+  EXPECT_EQ(caption(0), shell::MenuText(shell::CatalogEntry(2, 1)));
+  EXPECT_EQ(caption(1), shell::MenuText(shell::CatalogEntry(2, 2)));
+  EXPECT_FALSE(caption(0).isEmpty());
+
+  w->menuItem("mnu_Edit")->trigger();  // view mode
+  EXPECT_FALSE(w->menuItem("mnu_Other")->isEnabled());
+  EXPECT_FALSE(replace->isEnabled());
+  EXPECT_FALSE(replace->isChecked());
+  EXPECT_FALSE(w->searchBar()->replaceMode());
+  EXPECT_EQ(caption(0), shell::MenuText(shell::CatalogEntry(2, 3)));
+  EXPECT_EQ(caption(1), shell::MenuText(shell::CatalogEntry(2, 4)));
+
+  w->menuItem("mnu_Edit")->trigger();  // edit mode again
+  EXPECT_TRUE(w->menuItem("mnu_Other")->isEnabled());
+  EXPECT_TRUE(replace->isEnabled());
+  EXPECT_EQ(caption(0), shell::MenuText(shell::CatalogEntry(2, 1)));
   EXPECT_TRUE(w->close());
 }
 

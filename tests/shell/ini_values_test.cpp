@@ -34,4 +34,6 @@ TEST(IniValues, ListsIgnoreCase) {
   EXPECT_TRUE(ListContains("$;txt;rtf", "RTF"));
   EXPECT_FALSE(ListContains("htm;html", "ht"));
   EXPECT_FALSE(ListContains("", "txt"));
+  EXPECT_FALSE(ListContains("", "")) << "a file without an extension is in no empty list";
+  EXPECT_TRUE(ListContains("txt;;log", "")) << "unless an empty item was written";
 }

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 
@@ -27,7 +28,9 @@ TEST_F(SearchBarTest, StoredOptionsAndTexts) {
   SearchBar* bar = w->searchBar();
   const search::OptionValues o = bar->optionValues();
   for (int i = 0; i < 9; ++i)
-    EXPECT_EQ(o[size_t(i)], i == search::kOptMatchCase || i == search::kOptConsecutive || i == search::kOptList) << i;
+    if (i != search::kOptFromStart)
+      EXPECT_EQ(o[size_t(i)], i == search::kOptMatchCase || i == search::kOptConsecutive || i == search::kOptList) << i;
+  EXPECT_TRUE(o[search::kOptFromStart]) << "not stored: a new document is searched from the top";
   w->menuItem("mnu_FindRepl")->trigger();
   EXPECT_TRUE(bar->isVisible());
   EXPECT_EQ(bar->searchText(), QStringLiteral("старое"));
@@ -148,3 +151,104 @@ TEST_F(SearchBarTest, TraceAndFragmentBoxesRepaintTheMarks) {
   edit->SetModified(false);
   EXPECT_TRUE(w->close());
 }
+
+namespace {
+
+// Ctrl+F over a selection of several lines searches that fragment.
+TEST_F(SearchBarTest, ASelectionOfSeveralLinesIsTheFragmentSearched) {
+  auto w = start({});
+  document::HSRichEdit* edit = w->TextCmd();
+  edit->SetText(QStringLiteral("abc one\nabc two\nxyz abc"));
+  edit->SetSelection(4, 15);  // "one\rabc two"
+  w->menuItem("mnu_FindRepl")->trigger();
+  SearchBar* bar = w->searchBar();
+  ASSERT_TRUE(bar->option(search::kOptFragment)->isChecked());
+  bar->setSearchText(QStringLiteral("abc"));
+  w->RunSearchFromBar(false, Qt::NoModifier);
+  int start = 0, end = 0;
+  edit->GetSelection(start, end);
+  EXPECT_EQ(std::make_pair(start, end), std::make_pair(8, 11)) << "the occurrence inside the fragment";
+  EXPECT_TRUE(dialogs_.shown().empty());
+  EXPECT_TRUE(w->close());
+}
+
+// A new search text is looked for from the top: after "abc" was found further down,
+// "xyz" above the caret is found too.
+TEST_F(SearchBarTest, EditingTheSearchFieldSearchesFromTheStart) {
+  auto w = start({});
+  w->TextCmd()->SetText(QStringLiteral("xyz\nsome text\nabc"));
+  w->menuItem("mnu_FindRepl")->trigger();
+  SearchBar* bar = w->searchBar();
+  QTest::keyClicks(bar->field(0)->lineEdit(), QStringLiteral("abc"));
+  w->RunSearchFromBar(false, Qt::NoModifier);
+  ASSERT_FALSE(bar->option(search::kOptFromStart)->isChecked());
+  bar->field(0)->lineEdit()->clear();
+  QTest::keyClicks(bar->field(0)->lineEdit(), QStringLiteral("xyz"));
+  EXPECT_TRUE(bar->option(search::kOptFromStart)->isChecked());
+  EXPECT_EQ(w->iFocusCur(), 1);
+  w->RunSearchFromBar(false, Qt::NoModifier);
+  int start = 0, end = 0;
+  w->TextCmd()->GetSelection(start, end);
+  EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 3));
+  EXPECT_TRUE(dialogs_.shown().empty()) << "no \"not found\"";
+  EXPECT_TRUE(w->close());
+}
+
+TEST_F(SearchBarTest, OpeningOrMakingADocumentSearchesFromTheStart) {
+  testsupport::writeAll(path("work/a.txt"), "abc");
+  auto w = start({});
+  SearchBar* bar = w->searchBar();
+  for (const bool open : {true, false}) {
+    bar->option(search::kOptFromStart)->click();
+    ASSERT_FALSE(bar->option(search::kOptFromStart)->isChecked());
+    if (open) ASSERT_TRUE(w->OpenDocument(path("work/a.txt"), -1));
+    else w->menuItem("mnu_New")->trigger();
+    EXPECT_TRUE(bar->option(search::kOptFromStart)->isChecked()) << (open ? "open" : "new");
+    EXPECT_TRUE(w->searchState().fromStart);
+  }
+  EXPECT_TRUE(w->close());
+}
+
+// The bar stored as shown (the toolbar arrangement) gets its stored texts at start too.
+TEST_F(SearchBarTest, ABarShownAtStartHasTheStoredTexts) {
+  testsupport::writeAll(ini(), "[Setup]\r\nTlbars=96;65;99\r\nFindStr=needle\r\nReplStr=pin\r\n");
+  testsupport::writeAll(path("work/h.txt"), "hay needle hay");
+  auto w = start({"/edit", path("work/h.txt")});
+  SearchBar* bar = w->searchBar();
+  ASSERT_TRUE(bar->isVisible());
+  w->menuItem("mnu_ReplFind")->trigger();
+  EXPECT_EQ(bar->searchText(), QStringLiteral("needle"));
+  EXPECT_EQ(bar->replaceText(), QStringLiteral("pin"));
+  w->menuItem("mnu_Finding(0)")->trigger();  // F3
+  int start = 0, end = 0;
+  w->TextCmd()->GetSelection(start, end);
+  EXPECT_EQ(std::make_pair(start, end), std::make_pair(4, 10));
+  EXPECT_TRUE(dialogs_.shown().empty());
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(shell::ReadIniString("Setup", "FindStr", ini()), QStringLiteral("needle")) << "kept, not emptied";
+}
+
+// A message box that leaves the focus nowhere: it goes back to the editor, the current pane.
+TEST_F(SearchBarTest, MessageBoxesGiveTheFocusBackToTheCurrentPane) {
+  auto w = start({});
+  w->activateWindow();
+  QElapsedTimer t;
+  t.start();
+  while (!w->isActiveWindow() && t.elapsed() < 3000) QApplication::processEvents();
+  ASSERT_TRUE(w->isActiveWindow());
+  w->ShowSearchBar(true);
+  w->TextCmd()->SetFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(w->iFocusCur(), 0);
+  dialogs_.duringNextMessage([] {
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+  });
+  EXPECT_FALSE(w->OpenDocument(path("work/none.txt"), -1));  // "не найден" box
+  ASSERT_EQ(dialogs_.shown().size(), 1u);
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_TRUE(focus == w->TextCmd() || w->TextCmd()->isAncestorOf(focus));
+  EXPECT_TRUE(w->close());
+}
+
+}  // namespace
