@@ -5,7 +5,9 @@
 #include "platform/AppPaths.h"
 #include "platform/CommandLine.h"
 #include "platform/KeyState.h"
+#include "platform/LocaleInfo.h"
 #include "platform/QtDialogs.h"
+#include "platform/QtTranslations.h"
 #include "shell/Form1.h"
 #include "shell/ProcessState.h"
 
@@ -29,6 +31,10 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavrinox"));
+  // Dates and numbers in the user's formats (Russian under C), standard dialogs in
+  // Russian; without Qt's catalogs they stay English.
+  QLocale::setDefault(tvx::platform::FormatLocale());
+  tvx::platform::InstallQtTranslations();
   tvx::platform::KeyState::instance().install();
 
   tvx::shell::ProcessState process;

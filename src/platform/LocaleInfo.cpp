@@ -224,4 +224,18 @@ ThreadLocale DetectThreadLocale() {
   return tl;
 }
 
+QLocale FormatLocale() {
+  QString name;
+  for (const char* var : {"LC_ALL", "LC_TIME", "LANG"}) {
+    name = qEnvironmentVariable(var);
+    if (!name.isEmpty()) break;
+  }
+  const int lcid = LcidForLocaleName(name);
+  if (lcid != 0 && (lcid & 0x3ff) != 0) {
+    const QLocale named(name.section(u'.', 0, 0).section(u'@', 0, 0));
+    if (named.language() != QLocale::C) return named;
+  }
+  return QLocale(QLocale::Russian, QLocale::Russia);
+}
+
 }  // namespace tvx::platform

@@ -1,6 +1,7 @@
 #pragma once
 // Languages are identified by their Windows locale numbers (1049 Russian, 1033 US
 // English ...), which the settings and data files store.
+#include <QLocale>
 #include <QString>
 #include <vector>
 
@@ -42,5 +43,10 @@ struct ThreadLocale {
 // The user-interface locale from LC_ALL, LC_CTYPE and LANG. "C", "POSIX" or an
 // unknown language mean Russian (1049): the program is Russian throughout.
 ThreadLocale DetectThreadLocale();
+
+// The locale whose formats (the short date of #date# ...) the program uses: the one
+// named by LC_ALL, LC_TIME or LANG, as the C library picks it for dates; Russian when
+// that is C, POSIX or a language nobody knows, as for the thread locale.
+QLocale FormatLocale();
 
 }  // namespace tvx::platform

@@ -214,6 +214,33 @@ FoundFile findFile(const QString& given, const platform::AppPaths& contextPaths)
   return f;
 }
 
+// The name of a code macro: codes 0..255 separated by blanks, optionally "*" and a count.
+struct CodeList {
+  QByteArray bytes;
+  int count = 1;
+};
+
+std::optional<CodeList> parseCodeList(const QString& name) {
+  const qsizetype star = name.indexOf(u'*');
+  const QStringView codesPart = star < 0 ? QStringView(name) : QStringView(name).first(star);
+  const QStringView countPart = star < 0 ? QStringView() : QStringView(name).sliced(star + 1);
+  CodeList list;
+  for (const QStringView piece : codesPart.split(u' ', Qt::SkipEmptyParts)) {
+    if (!allDigits(piece)) return std::nullopt;
+    bool ok = false;
+    const int code = piece.toInt(&ok);
+    if (!ok || code > 255) return std::nullopt;
+    list.bytes += char(code);
+  }
+  if (list.bytes.isEmpty()) return std::nullopt;
+  if (const std::optional<int> c = readInt(countPart); c && *c >= 0) list.count = *c;
+  return list;
+}
+
+bool isNamed(const QString& name, const char* what) {
+  return name.compare(QLatin1String(what), Qt::CaseInsensitive) == 0;
+}
+
 class Expander {
  public:
   explicit Expander(const MacroContext& ctx)
@@ -263,18 +290,14 @@ class Expander {
     return more > kMaxExpansionChars - outerChars_ - have;
   }
 
-  bool is(const QString& name, const char* what) const {
-    return name.compare(QLatin1String(what), Qt::CaseInsensitive) == 0;
-  }
-
   std::optional<QString> resolve(const QString& name, int depth, qsizetype have) {
-    if (is(name, "cr")) return flags_.crLfMode ? kCrLf : QStringLiteral("\r");
-    if (is(name, "tab")) return QStringLiteral("\t");
-    if (is(name, "date")) {
+    if (isNamed(name, "cr")) return flags_.crLfMode ? kCrLf : QStringLiteral("\r");
+    if (isNamed(name, "tab")) return QStringLiteral("\t");
+    if (isNamed(name, "date")) {
       const QDate day = ctx_.today ? ctx_.today() : QDate::currentDate();
       return ctx_.locale.toString(day, QLocale::ShortFormat);
     }
-    if (is(name, "sem")) return QStringLiteral(";");
+    if (isNamed(name, "sem")) return QStringLiteral(";");
     if (name.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) return fileMacro(name.sliced(5));
     bool codeList = false;
     std::optional<QString> codes = codeMacro(name, have, codeList);
@@ -284,24 +307,12 @@ class Expander {
 
   // isCodeList is set when the name is a valid code list, whatever the result.
   std::optional<QString> codeMacro(const QString& name, qsizetype have, bool& isCodeList) {
-    const qsizetype star = name.indexOf(u'*');
-    const QStringView codesPart = star < 0 ? QStringView(name) : QStringView(name).first(star);
-    const QStringView countPart = star < 0 ? QStringView() : QStringView(name).sliced(star + 1);
-    QByteArray bytes;
-    for (const QStringView piece : codesPart.split(u' ', Qt::SkipEmptyParts)) {
-      if (!allDigits(piece)) return std::nullopt;
-      bool ok = false;
-      const int code = piece.toInt(&ok);
-      if (!ok || code > 255) return std::nullopt;
-      bytes += char(code);
-    }
-    if (bytes.isEmpty()) return std::nullopt;
+    const std::optional<CodeList> codes = parseCodeList(name);
+    if (!codes) return std::nullopt;
     isCodeList = true;
-    int count = 1;
-    if (const std::optional<int> c = readInt(countPart); c && *c >= 0) count = *c;
-    const QString unit = decodeCodes(bytes, state_);
-    if (tooLong(have, qsizetype(unit.size()) * count)) return std::nullopt;
-    return unit.repeated(count);
+    const QString unit = decodeCodes(codes->bytes, state_);
+    if (tooLong(have, qsizetype(unit.size()) * codes->count)) return std::nullopt;
+    return unit.repeated(codes->count);
   }
 
   std::optional<QString> aliasMacro(const QString& name, int depth, qsizetype have) {
@@ -379,6 +390,17 @@ void appendEdgeRun(QString& out, QStringView run) {
   for (const QChar c : run) out += c == u'\t' ? QStringLiteral("#Tab#") : QStringLiteral("#32#");
 }
 
+bool isBreak(QChar c) { return c == u'\r' || c == u'\n'; }
+
+// Names the expansion replaces. An unreplaced name leaves its closing "#" free to open
+// the next one, so the encoder has to tell them apart as the expansion does.
+bool isMacroName(const QString& name, const MacroContext& ctx) {
+  for (const char* builtIn : {"cr", "tab", "date", "sem"})
+    if (isNamed(name, builtIn)) return true;
+  if (name.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) || parseCodeList(name)) return true;
+  return ctx.aliasText && ctx.aliasText(name).has_value();
+}
+
 }  // namespace
 
 MacroFlags& ProcessMacroFlags() {
@@ -400,7 +422,7 @@ QString ExpandMacros(const QString& text, const MacroContext& ctx) {
 
 QString ExpandMacros(const QString& text) { return ExpandMacros(text, MacroContext()); }
 
-QString EncodeForIni(const QString& value) {
+QString EncodeForIni(const QString& value, const MacroContext& ctx) {
   const qsizetype n = value.size();
   qsizetype begin = 0, end = n;
   while (begin < n && isBlank(value[begin])) ++begin;
@@ -408,24 +430,54 @@ QString EncodeForIni(const QString& value) {
   QString out;
   out.reserve(n + 16);
   appendEdgeRun(out, QStringView(value).first(begin));
-  for (qsizetype i = begin; i < end; ++i) {
+  qsizetype i = begin;
+  // The settings reader drops a pair of quotes around the whole value.
+  if (n >= 2 && begin == 0 && end == n && (value[0] == u'"' || value[0] == u'\'') && value[n - 1] == value[0]) {
+    out += value[0] == u'"' ? QStringLiteral("#34#") : QStringLiteral("#39#");
+    ++i;
+  }
+  // The same walk as the expansion's, so that the user's macros are copied whole and a
+  // "#" that stays a "#" there is known here.
+  while (i < end) {
     const QChar c = value[i];
-    if (c == u'#') {
-      out += QStringLiteral("##");
-    } else if (c == u'\r' && i + 1 < end && value[i + 1] == u'\n') {
-      out += QStringLiteral("#13 10#");
-      ++i;
-    } else if (c == u'\r') {
+    if (isBreak(c)) {
       out += QStringLiteral("#Cr#");
-    } else if (c == u'\n') {
-      out += QStringLiteral("#10#");
-    } else {
-      out += c;
+      i += c == u'\r' && i + 1 < end && value[i + 1] == u'\n' ? 2 : 1;
+      continue;
     }
+    if (c != u'#') {
+      out += c;
+      ++i;
+      continue;
+    }
+    if (i + 1 < end && value[i + 1] == u'#') {
+      out += QStringLiteral("##");
+      i += 2;
+      continue;
+    }
+    qsizetype close = i + 1;
+    while (close < end && value[close] != u'#' && !isBreak(value[close])) ++close;
+    if (close < end && value[close] == u'#') {
+      if (isMacroName(value.sliced(i + 1, close - i - 1), ctx)) {
+        out += QStringView(value).sliced(i, close + 1 - i);
+        i = close + 1;
+      } else {
+        out += QStringView(value).sliced(i, close - i);
+        i = close;
+      }
+      continue;
+    }
+    // Nothing closes this "#" before a line break or the end, so it is a plain "#"; a
+    // macro written after it would close it, unless it is doubled.
+    const bool macroFollows = close < end || end < n;
+    out += macroFollows ? QStringLiteral("##") : QStringLiteral("#");
+    ++i;
   }
   appendEdgeRun(out, QStringView(value).sliced(end));
   return out;
 }
+
+QString EncodeForIni(const QString& value) { return EncodeForIni(value, MacroContext()); }
 
 std::optional<QString> GetTagValue(const QString& text, const QString& tag) {
   const qsizetype at = text.indexOf(tag, 0, Qt::CaseInsensitive);

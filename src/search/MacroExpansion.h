@@ -12,6 +12,7 @@
 
 #include "encodings/EncodingTable.h"
 #include "platform/AppPaths.h"
+#include "platform/LocaleInfo.h"
 
 namespace tvx::search {
 
@@ -58,8 +59,8 @@ struct MacroContext {
   const encodings::EncodingState* encoding = nullptr;
   // Today's date for #date#; empty: the system clock.
   std::function<QDate()> today;
-  // #date# uses this locale's short date format (the default locale unless set).
-  QLocale locale;
+  // #date# uses this locale's short date format: the user's, Russian under C or POSIX.
+  QLocale locale = platform::FormatLocale();
   // The text after the first "=" of the substitution-list row with this alias; nullopt
   // (or no resolver) when there is no such row.
   std::function<std::optional<QString>(const QString& alias)> aliasText;
@@ -75,9 +76,18 @@ QString ExpandMacros(const QString& text, const MacroContext& ctx);
 // With the running program's folders, the process flags, no aliases and no messages.
 QString ExpandMacros(const QString& text);
 
-// A value for a settings file: "#" doubled, CR LF as "#13 10#", a lone CR as "#Cr#", a
-// lone LF as "#10#", blanks and tabs at either edge as "#32#" and "#Tab#".
-// ExpandMacros gives the value back unchanged.
+// A value for a settings file, which can hold neither line breaks, nor blanks at its
+// edges, nor quotes around the whole value: every line break (CR LF, CR or LF) becomes
+// "#Cr#", blanks and tabs at either edge "#32#" and "#Tab#", and an opening quote that a
+// closing one matches "#34#" or "#39#". The user's own macros stay macros. A "#" that
+// would otherwise pair with one of the written macros is doubled, so it stays a "#";
+// which "#" that is depends on the names ctx knows as aliases, as in ExpandMacros.
+// ExpandMacros(EncodeForIni(v, ctx), ctx) therefore gives what ExpandMacros(v, ctx) gives,
+// each line break as the #cr# macro gives it (one CR, a paragraph end in the editor);
+// a value with no macros comes back as it was, but for that line-break form.
+// Encoding an encoded value changes nothing.
+QString EncodeForIni(const QString& value, const MacroContext& ctx);
+// Without aliases.
 QString EncodeForIni(const QString& value);
 
 // The text between tag (searched without regard to case) and the next ">", or to the

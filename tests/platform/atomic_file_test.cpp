@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include "FileAccessOverride.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +23,11 @@ class AtomicFileTest : public testsupport::TempHomeTest {
  protected:
   QStringList entries(const QString& folder) const {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  }
+  static bool openableForWriting(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
   }
   static mode_t modeOf(const QString& path) {
     struct stat st;
@@ -131,8 +138,8 @@ TEST_F(AtomicFileTest, ImpossibleTargetsFailWithAReason) {
   EXPECT_EQ(entries(path(QStringLiteral("folder"))), QStringList{QStringLiteral("inner")});
 }
 
+// Runs for root too: the override that lets root write anything is put down meanwhile.
 TEST_F(AtomicFileTest, ReadOnlyFolderOrFileFails) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   const QString folder = path(QStringLiteral("ro"));
   const QString inFolder = folder + QStringLiteral("/a.ini");
   const QString roFile = path(QStringLiteral("ro.ini"));
@@ -141,12 +148,18 @@ TEST_F(AtomicFileTest, ReadOnlyFolderOrFileFails) {
   ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
   ASSERT_EQ(::chmod(QFile::encodeName(roFile).constData(), 0444), 0);
 
-  QString error;
-  EXPECT_FALSE(writeFileAtomically(inFolder, "new", &error));
-  EXPECT_TRUE(error.contains(qt_error_string(EACCES))) << error.toStdString();
-  error.clear();
-  EXPECT_FALSE(writeFileAtomically(roFile, "new", &error));
-  EXPECT_TRUE(error.contains(qt_error_string(EACCES))) << error.toStdString();
+  QString errorInFolder, errorOnFile;
+  bool wroteInFolder = true, wroteFile = true;
+  {
+    testsupport::WithoutFileAccessOverride asUser;
+    ASSERT_FALSE(openableForWriting(roFile)) << "the permissions do not bind this test";
+    wroteInFolder = writeFileAtomically(inFolder, "new", &errorInFolder);
+    wroteFile = writeFileAtomically(roFile, "new", &errorOnFile);
+  }
+  EXPECT_FALSE(wroteInFolder);
+  EXPECT_TRUE(errorInFolder.contains(qt_error_string(EACCES))) << errorInFolder.toStdString();
+  EXPECT_FALSE(wroteFile);
+  EXPECT_TRUE(errorOnFile.contains(qt_error_string(EACCES))) << errorOnFile.toStdString();
 
   ::chmod(QFile::encodeName(folder).constData(), 0755);
   EXPECT_EQ(readAll(inFolder), "old a");

@@ -1,8 +1,8 @@
 #include "platform/IniFile.h"
 
+#include "FileAccessOverride.h"
 #include "TestSupport.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -318,14 +318,22 @@ TEST_F(IniFileTest, FilesThatAreNoRegularFilesReadAsMissingAndAreNotReplaced) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+// Runs for root too: the override that lets root read anything is put down meanwhile.
 TEST_F(IniFileTest, UnreadableFileIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   const QString file = path(QStringLiteral("secret.ini"));
   writeAll(file, "[Setup]\r\nk=1\r\n");
   ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0200), 0);
-  EXPECT_FALSE(loadIniText(file).existed);
+  bool existed = true, wrote = true;
   QString error;
-  EXPECT_FALSE(iniWriteString(file, QStringLiteral("Setup"), QStringLiteral("k"), QStringLiteral("2"), &error));
+  {
+    testsupport::WithoutFileAccessOverride asUser;
+    QFile probe(file);
+    ASSERT_FALSE(probe.open(QIODevice::ReadOnly)) << "the permissions do not bind this test";
+    existed = loadIniText(file).existed;
+    wrote = iniWriteString(file, QStringLiteral("Setup"), QStringLiteral("k"), QStringLiteral("2"), &error);
+  }
+  EXPECT_FALSE(existed);
+  EXPECT_FALSE(wrote);
   EXPECT_TRUE(error.contains(qt_error_string(EACCES))) << error.toStdString();
   ::chmod(QFile::encodeName(file).constData(), 0600);
   EXPECT_EQ(readAll(file), "[Setup]\r\nk=1\r\n");
@@ -380,8 +388,8 @@ TEST_F(IniFileTest, ThousandsOfSectionsAndKeysStillFindTheFirstMatch) {
       EXPECT_EQ(iniReadString(file, u(c.section), u(c.key)), u(c.value)) << c.section << " " << c.key;
 }
 
-// Bad and huge files: each case loads and answers within a generous bound.
-TEST_F(IniFileTest, HugeAndBrokenFilesLoadQuickly) {
+// Bad and huge files load and answer; how fast is measured by bench_settings.
+TEST_F(IniFileTest, HugeAndBrokenFilesAnswer) {
   struct Case {
     const char* what;
     QByteArray bytes;
@@ -408,17 +416,14 @@ TEST_F(IniFileTest, HugeAndBrokenFilesLoadQuickly) {
   for (const Case& c : cases) {
     const QString file = path(QStringLiteral("big%1.ini").arg(++n));
     writeAll(file, c.bytes);
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_EQ(iniReadString(file, QStringLiteral("Setup"), u(c.key)), c.expected) << c.what;
     EXPECT_EQ(iniReadString(file, QStringLiteral("Setup"), QStringLiteral("Missing")), QString()) << c.what;
-    EXPECT_LT(timer.elapsed(), 2000) << c.what;
   }
 }
 
-TEST_F(IniFileTest, ManyKeysFromAHugeFileComeFromTheCache) {
-  // The settings come after 50 MB of list text, so every uncached read would decode and
-  // scan the whole file.
+// The settings come after 50 MB of list text. How fast the keys come (from the cache,
+// not from scanning the whole file again for each) is measured by bench_settings.
+TEST_F(IniFileTest, ManyKeysAfterAHugeListSection) {
   const QString file = path(QStringLiteral("huge.ini"));
   QByteArray bytes;
   bytes.reserve(51 << 20);
@@ -429,11 +434,8 @@ TEST_F(IniFileTest, ManyKeysFromAHugeFileComeFromTheCache) {
   writeAll(file, bytes);
   ::usleep(100'000);  // let the file's time stamp age, so the first read may be kept
 
-  QElapsedTimer timer;
-  timer.start();
   for (int i = 0; i < 40; ++i)
     EXPECT_EQ(iniReadString(file, QStringLiteral("Setup"), QStringLiteral("KEY%1").arg(i)), QString::number(i * 7));
-  EXPECT_LT(timer.elapsed(), 2000);
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 #include "search/MacroExpansion.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QRandomGenerator>
 
 #include <sys/stat.h>
 
 #include "TestSupport.h"
 #include "platform/CodePageConverter.h"
 #include "shell/Catalogs.h"
+#include "shell/Settings.h"
 
 namespace tvx::search {
 namespace {
@@ -110,6 +111,73 @@ TEST_F(MacroExpansionTest, DateUsesTheInjectedDayAndShortFormat) {
                                                    .toString(QDate(2024, 3, 5), QLocale::ShortFormat));
 }
 
+// Sets environment variables (nullptr: unsets them) until the scope ends.
+class EnvironmentScope {
+ public:
+  void set(const char* name, const char* value) {
+    saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+    if (value) qputenv(name, value);
+    else qunsetenv(name);
+  }
+  ~EnvironmentScope() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->had) qputenv(it->name, it->value);
+      else qunsetenv(it->name);
+    }
+  }
+
+ private:
+  struct Saved {
+    const char* name;
+    bool had;
+    QByteArray value;
+  };
+  std::vector<Saved> saved_;
+};
+
+// Without a locale of its own the macro takes the user's date format from the variables
+// the C library reads for dates; C, POSIX and unknown languages mean Russian.
+TEST_F(MacroExpansionTest, DateFollowsTheUsersLocaleAndCMeansRussian) {
+  const QDate day(2024, 3, 5);
+  const QString russian = QStringLiteral("05.03.2024");
+  const QString german = QLocale(QLocale::German, QLocale::Germany).toString(day, QLocale::ShortFormat);
+  const QString american = QLocale(QLocale::English, QLocale::UnitedStates).toString(day, QLocale::ShortFormat);
+  ASSERT_NE(german, russian);
+  const struct {
+    const char* lcAll;
+    const char* lcTime;
+    const char* lang;
+    QString date;
+  } cases[] = {
+      {"C", nullptr, nullptr, russian},
+      {"POSIX", nullptr, "de_DE.UTF-8", russian},
+      {nullptr, nullptr, "C", russian},
+      {nullptr, nullptr, "C.UTF-8", russian},
+      {nullptr, nullptr, "POSIX", russian},
+      {nullptr, nullptr, "xx_YY.UTF-8", russian},
+      {nullptr, nullptr, nullptr, russian},
+      {nullptr, "C", "de_DE.UTF-8", russian},
+      {nullptr, nullptr, "de_DE.UTF-8", german},
+      {nullptr, "de_DE.UTF-8", "C", german},
+      {"en_US.UTF-8", "C", "ru_RU.UTF-8", american},
+      {nullptr, nullptr, "ru_RU.UTF-8", russian},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "LC_ALL=" << (c.lcAll ? c.lcAll : "") << " LC_TIME="
+                                      << (c.lcTime ? c.lcTime : "") << " LANG=" << (c.lang ? c.lang : ""));
+    EnvironmentScope env;
+    env.set("LC_ALL", c.lcAll);
+    env.set("LC_TIME", c.lcTime);
+    env.set("LANG", c.lang);
+    MacroContext fresh;
+    fresh.today = [day] { return day; };
+    fresh.encoding = &state;
+    fresh.flags = &flags;
+    const QString date = ExpandMacros(QStringLiteral("#date#"), fresh);
+    EXPECT_EQ(date, c.date) << date.toStdString();
+  }
+}
+
 // Codes are bytes of the document's encoding.
 TEST_F(MacroExpansionTest, CodesFollowTheDocumentEncoding) {
   const int dos = encodings::FindRowByKind(state, encodings::kKindDos);
@@ -193,62 +261,147 @@ TEST_F(MacroAliasTest, RecursionStaysLiteralAndEnds) {
   for (int i = 0; i < 40; ++i) rows.insert(QStringLiteral("l%1").arg(i), QStringLiteral("#l%1#").arg(i + 1));
   EXPECT_EQ(expand(QStringLiteral("#l0#")), QStringLiteral("#l%1#").arg(kMaxAliasDepth));
 
-  // Each level names the next one twice: without a bound on the work this doubles per level.
+  // Each level names the next one twice: without a bound on the work this doubles per
+  // level (bench_macros measures the bounded run).
   rows.clear();
   for (int i = 0; i < kMaxAliasDepth - 1; ++i)
     rows.insert(QStringLiteral("f%1").arg(i), QStringLiteral("#f%1##f%1#").arg(i + 1));
   rows.insert(QStringLiteral("f%1").arg(kMaxAliasDepth - 1), QString());
   lookups = 0;
-  QElapsedTimer timer;
-  timer.start();
   const QString out = expand(QStringLiteral("#f0#"));
   EXPECT_LE(lookups, kMaxAliasExpansions + 1);
   EXPECT_TRUE(out.contains(u'#'));  // the expansions beyond the bound stayed literal
-  EXPECT_LT(timer.elapsed(), 10000);
 }
 
 // ---- EncodeForIni -----------------------------------------------------------------
 
-TEST_F(MacroExpansionTest, EncodeForIniRoundTrip) {
+TEST_F(MacroExpansionTest, EncodeForIniWritesBreaksEdgesAndEdgeQuotesAsMacros) {
+  ctx.today = [] { return QDate(2024, 3, 5); };
+  ctx.locale = QLocale(QLocale::Russian, QLocale::Russia);
   const struct {
     QString value;
     QString encoded;
+    QString expanded;  // every line break comes back as the #cr# macro gives it
   } cases[] = {
-      {"", ""},
-      {"plain", "plain"},
-      {"  a b\t", "#32##32#a b#Tab#"},
-      {" \t ", "#32##Tab##32#"},
-      {"a\r\nb", "a#13 10#b"},
-      {"a\rb\nc", "a#Cr#b#10#c"},
-      {"\r\n x \r\n", "#13 10# x #13 10#"},
-      {"a#cr#b", "a##cr##b"},
-      {"#", "##"},
-      {"##32## ", "####32#####32#"},
-      {"#\t", "###Tab#"},
-      {"x#32# y", "x##32## y"},
+      {"", "", ""},
+      {"plain", "plain", "plain"},
+      {"  a b\t", "#32##32#a b#Tab#", "  a b\t"},
+      {" \t ", "#32##Tab##32#", " \t "},
+      {"a\r\nb", "a#Cr#b", "a\rb"},
+      {"a\rb\nc\n\rd", "a#Cr#b#Cr#c#Cr##Cr#d", "a\rb\rc\r\rd"},
+      {"\r\n x \r\n", "#Cr# x #Cr#", "\r x \r"},
+      // A "#" nothing pairs with stays as typed.
+      {"a#b", "a#b", "a#b"},
+      {"C#", "C#", "C#"},
+      {"#", "#", "#"},
+      {"a#b#c", "a#b#c", "a#b#c"},
+      // The user's macros stay macros.
+      {"a#cr#b", "a#cr#b", "a\rb"},
+      {"x#32# y", "x#32# y", "x  y"},
+      {"##32## ", "##32###32#", "#32# "},
+      {" #date#\r\n", "#32##date##Cr#", " 05.03.2024\r"},
+      {"#nosuch#\tx", "#nosuch#\tx", "#nosuch#\tx"},
+      // A plain "#" that a written macro would close is doubled.
+      {"#\t", "###Tab#", "#\t"},
+      {"C#\r\nx", "C###Cr#x", "C#\rx"},
+      {"a#cr\r\nb#", "a##cr#Cr#b#", "a#cr\rb#"},
+      {"#date ", "##date#32#", "#date "},
+      {"see #todo#\r\n", "see #todo###Cr#", "see #todo#\r"},
+      {"x#b\r\ny#", "x##b#Cr#y#", "x#b\ry#"},
+      // The settings reader would drop quotes around the whole value.
+      {"\"x\"", "#34#x\"", "\"x\""},
+      {"'#'", "#39##'", "'#'"},
+      {"\"", "\"", "\""},
+      {"\"x' ", "\"x'#32#", "\"x' "},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.value.toStdString());
     const QString encoded = EncodeForIni(c.value);
-    EXPECT_EQ(encoded, c.encoded);
-    EXPECT_FALSE(encoded.contains(u'\r') || encoded.contains(u'\n'));
-    EXPECT_EQ(expand(encoded), c.value) << encoded.toStdString();
+    EXPECT_EQ(encoded, c.encoded) << encoded.toStdString();
+    EXPECT_EQ(expand(encoded), c.expanded) << expand(encoded).toStdString();
+    // The stored text is offered again as the default of the next question.
+    EXPECT_EQ(EncodeForIni(encoded), encoded) << EncodeForIni(encoded).toStdString();
   }
 }
 
-// The codes written for blanks and line breaks mean the same in every document encoding,
-// also one whose lower half is not ASCII.
+// The codes written for blanks and quotes mean the same in every document encoding, also
+// one whose lower half is not ASCII.
 TEST_F(MacroExpansionTest, EncodeForIniRoundTripInAnyDocumentEncoding) {
-  const QString value = QStringLiteral(" \ta\r\nb\rc\nd#e\t ");
-  const QString encoded = EncodeForIni(value);
   std::vector<int> rowsToTry = {encodings::kRowAutomatic, encodings::kRowUtf7, encodings::kRowUnicode,
                                 encodings::FindRowByKind(state, encodings::kKindDos)};
   if (platform::CodePageConverter(37).isValid()) {  // EBCDIC: space is byte 64
     state.table.push_back({37, encodings::kKindOther, 0, 0});
     rowsToTry.push_back(int(state.table.size()) - 1);
   }
-  for (const int row : rowsToTry) {
-    state.currentEncoding = row;
-    EXPECT_EQ(expand(encoded), value) << row;
+  for (const QString& value : {QStringLiteral(" \ta\r\nb\rc\nd#e\t "), QStringLiteral("\"q#\"")}) {
+    const QString encoded = EncodeForIni(value);
+    QString back = value;
+    back.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace(u'\n', u'\r');
+    for (const int row : rowsToTry) {
+      state.currentEncoding = row;
+      EXPECT_EQ(expand(encoded), back) << row << " " << encoded.toStdString();
+    }
+  }
+}
+
+// Whatever the user types, the stored value expands as the typed text does (with its line
+// breaks as CR), also where the user's "#" signs meet the macros the encoding writes and
+// where an alias decides how the "#" signs pair.
+TEST_F(MacroAliasTest, EncodeForIniKeepsWhatEveryHashMeans) {
+  rows = {{"sig", "[S]"}, {"x", "<X>"}};
+  ctx.today = [] { return QDate(2024, 3, 5); };
+  const QString pieces[] = {"#", "#", "#", "a", "x", "sig", "cr", "32", "date", " ", "\t", "\r\n", "\r", "\n", "\""};
+  const auto asCr = [](QString s) { return s.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace(u'\n', u'\r'); };
+  QRandomGenerator rng(20240305);
+  for (int round = 0; round < 20000; ++round) {
+    QString typed;
+    for (int k = 0, count = rng.bounded(1, 9); k < count; ++k) typed += pieces[rng.bounded(int(std::size(pieces)))];
+    const QString encoded = EncodeForIni(typed, ctx);
+    ASSERT_FALSE(encoded.contains(u'\r') || encoded.contains(u'\n')) << typed.toStdString();
+    ASSERT_FALSE(encoded.startsWith(u' ') || encoded.endsWith(u' ') || encoded.startsWith(u'\t') ||
+                 encoded.endsWith(u'\t'))
+        << typed.toStdString();
+    ASSERT_EQ(expand(encoded), expand(asCr(typed))) << typed.toStdString() << " -> " << encoded.toStdString();
+    ASSERT_EQ(EncodeForIni(encoded, ctx), encoded) << typed.toStdString();
+  }
+}
+
+// The remembered texts of the line operations and the rows of the substitution list
+// are stored this way and expanded when they are used.
+TEST_F(MacroExpansionTest, EncodedTextsSurviveTheSettingsFile) {
+  ctx.locale = QLocale(QLocale::Russian, QLocale::Russia);
+  const QString ini = settingsFile(QStringLiteral("Tavrinox.ini"));
+  const QDate before = QDate::currentDate();
+  const struct {
+    QString typed;
+    QString back;
+  } cases[] = {
+      {" #date#\r\n", " %1\r"},
+      {"\t#Date#\r\nnext line  ", "\t%1\rnext line  "},
+      {"a#b", "a#b"},
+      {"C#", "C#"},
+      {"C# ", "C# "},
+      {"  #  ", "  #  "},
+      {"# x #\r\n", "# x #\r"},
+      {"\"quoted\"", "\"quoted\""},
+      {"'single'", "'single'"},
+      {"key=value ; not a comment", "key=value ; not a comment"},
+      {"[Section]", "[Section]"},
+      {"Привет,\r\nмир", "Привет,\rмир"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    ASSERT_TRUE(shell::WriteIniString(QStringLiteral("Setup"), QStringLiteral("StrToBegin"), EncodeForIni(c.typed), ini));
+    const QString stored = shell::ReadIniString(QStringLiteral("Setup"), QStringLiteral("StrToBegin"), ini);
+    const QString back = expand(stored);
+    // Midnight may pass while the case runs.
+    const auto on = [&](const QDate& day) {
+      return QString(c.back).replace(QLatin1String("%1"), ctx.locale.toString(day, QLocale::ShortFormat));
+    };
+    const QString onDayBefore = on(before);
+    const QString onDayAfter = on(QDate::currentDate());
+    EXPECT_EQ(back, back == onDayAfter ? onDayAfter : onDayBefore)
+        << stored.toStdString() << " -> " << back.toStdString();
   }
 }
 
@@ -409,10 +562,7 @@ TEST_F(MacroExpansionTest, BadFilesGiveAnEmptyResultAndAMessage) {
   };
   for (const auto& c : cases) {
     messages.clear();
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_EQ(expand("[#file:" + c.file + " " + c.options + "#]"), QStringLiteral("[]")) << c.file.toStdString();
-    EXPECT_LT(timer.elapsed(), 5000);
     ASSERT_EQ(messages.size(), 1) << c.file.toStdString();
     EXPECT_TRUE(messages[0].startsWith(shell::CatalogText(14, 9, {c.shown}) + QStringLiteral("\r\n")))
         << messages[0].toStdString();

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -121,10 +120,7 @@ TEST_F(StartupTest, BadSettingsFilesStartWithDefaults) {
   } cases[] = {{"garbage", garbage}, {"long line", longLine}, {"50 MB", big}, {"not UTF-8", notUtf8}};
   for (const auto& c : cases) {
     testsupport::writeAll(ini(), c.content);
-    QElapsedTimer t;
-    t.start();
-    auto w = start({});
-    EXPECT_LT(t.elapsed(), 60000) << c.name << ": must not hang";
+    auto w = start({});  // a hang is caught by the test's time-out; bench_settings times it
     EXPECT_FALSE(w->setup().isSaveBak) << c.name;
     EXPECT_EQ(w->setup().maxLineAudit, 32) << c.name;
     EXPECT_TRUE(w->close()) << c.name;
