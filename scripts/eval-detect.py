@@ -10,7 +10,9 @@ IBM866, KOI8-R and UTF-8 with CR LF line ends and in x-mac-cyrillic with CR line
 only a character the target code page lacks becomes its plain fallback (« » — … are
 kept in 1251, UTF-8 and Mac Cyrillic, become " - ... in 866 and KOI8-R), as a text saved
 there would have it. Also: pure ASCII English text (fortunes-min) and mixed texts (an
-English part, then a Russian one) in the same five encodings.
+English part, then a Russian one) in the same five encodings. With --capitals, also the
+Russian samples in capitals throughout (categories caps-...), reported apart from the
+overall figures and the bar.
 
 Scoring, the same for all three tools: an answer is right when decoding the file's
 bytes with the named charset gives exactly the text that was written. So for pure
@@ -22,7 +24,7 @@ All tools run once over all files, in the same run. Needs: enca, uchardet (apt-g
 install enca uchardet; for this evaluation only) and the inputs of gen-multicode.py.
 
 Usage: scripts/eval-detect.py [--cli build/tavrinox-cli] [--per-cell 200] [--keep DIR]
-                              [--ini FILE] [--validation]
+                              [--ini FILE] [--validation] [--capitals]
        scripts/eval-detect.py --speed [--files 10000]   time ours against uchardet
 """
 import argparse
@@ -43,6 +45,9 @@ LENGTHS = (24, 48, 100, 250, 1000, 4000)
 ENCODINGS = [('cp1251', 1251, '\r\n'), ('ibm866', 866, '\r\n'), ('koi8-r', 20866, '\r\n'),
              ('utf-8', 65001, '\r\n'), ('mac-cyrillic', 10007, '\r')]
 TOOLS = ('ours', 'enca', 'uchardet')
+# Category prefix of the all-capitals samples (--capitals). They are reported apart and
+# left out of the overall figures and the bar, which stay comparable with runs without.
+CAPS = 'caps-'
 
 
 def has_cyrillic(s):
@@ -67,7 +72,7 @@ def pick(texts, length, count, accept):
     return out
 
 
-def build_corpus(folder, per_cell, part='held-out'):
+def build_corpus(folder, per_cell, part='held-out', capitals=False):
     """Writes the files; returns [(path, category, length, original text)]."""
     russian = genmc.russian_texts(part)
     english_path = os.path.join(genmc.FORTUNES, 'fortunes')
@@ -96,6 +101,11 @@ def build_corpus(folder, per_cell, part='held-out'):
             text = (e[:length // 2].rstrip() + '\n' + r)[:length]
             for name, cp, eol in ENCODINGS:
                 write('mixed-' + name, length, k, text, cp, eol)
+        if capitals:
+            # The same passages in capitals throughout, as notices and headings are.
+            for k, text in enumerate(pick(russian, length, per_cell, has_cyrillic)):
+                for name, cp, eol in ENCODINGS:
+                    write(CAPS + name, length, k, text.upper(), cp, eol)
     return files
 
 
@@ -107,7 +117,8 @@ def evaluate(args):
     folder = args.keep or tempfile.mkdtemp(prefix='eval-detect-')
     os.makedirs(folder, exist_ok=True)
     try:
-        files = build_corpus(folder, args.per_cell, 'validation' if args.validation else 'held-out')
+        files = build_corpus(folder, args.per_cell, 'validation' if args.validation else 'held-out',
+                             args.capitals)
     except genmc.MissingInput as e:
         sys.exit(f'eval-detect: {e}')
     paths = [f[0] for f in files]
@@ -138,6 +149,7 @@ def evaluate(args):
     print(f'{"":20}' + ''.join(f'{L:>18}' for L in LENGTHS))
     failures = []
     totals = {t: [0, 0] for t in TOOLS}
+    caps_totals = {t: [0, 0] for t in TOOLS}
     for c in categories:
         row = f'{c:20}'
         for L in LENGTHS:
@@ -146,17 +158,22 @@ def evaluate(args):
                 row += f'{"-":>18}'
                 continue
             pct = {t: 100.0 * cell[t][0] / cell[t][1] for t in TOOLS}
+            caps = c.startswith(CAPS)
             for t in TOOLS:
-                totals[t][0] += cell[t][0]
-                totals[t][1] += cell[t][1]
+                (caps_totals if caps else totals)[t][0] += cell[t][0]
+                (caps_totals if caps else totals)[t][1] += cell[t][1]
             mark = ''
             if pct['ours'] < min(pct['enca'], pct['uchardet']):
                 mark = '!'
-                failures.append((c, L))
+                if not caps:
+                    failures.append((c, L))
             row += f'{pct["ours"]:6.1f}/{pct["enca"]:5.1f}/{pct["uchardet"]:5.1f}{mark}'
         print(row)
     overall = {t: 100.0 * totals[t][0] / totals[t][1] for t in TOOLS}
     print('overall: ' + ', '.join(f'{t} {overall[t]:.2f}%' for t in TOOLS))
+    if caps_totals['ours'][1]:
+        print('capitals (not in the overall): ' + ', '.join(
+            f'{t} {100.0 * caps_totals[t][0] / caps_totals[t][1]:.2f}%' for t in TOOLS))
     ok = overall['ours'] > max(overall['enca'], overall['uchardet']) and not failures
     if failures:
         print('cells below the weaker tool: ' + ', '.join(f'{c}/{L}' for c, L in failures))
@@ -204,6 +221,8 @@ def main():
     ap.add_argument('--validation', action='store_true',
                     help='text of the validation files instead of the held-out ones (for tables '
                          'made with gen-multicode.py --without-validation)')
+    ap.add_argument('--capitals', action='store_true',
+                    help='also the same passages in capitals throughout, reported apart')
     ap.add_argument('--speed', action='store_true')
     ap.add_argument('--files', type=int, default=10000)
     args = ap.parse_args()

@@ -44,7 +44,8 @@ Inputs (Debian packages; the script stops with a message naming what is missing)
                  is packaged; words are strung into lines in a fixed order)
 
 Usage: scripts/gen-multicode.py [-o data/MultiCode.ini] [--groups 1049,1058]
-(about 7 minutes for all groups on one core).
+                               [--capitals N [--capitals-code-pages 20866,21866]]
+(about 7 minutes for all groups on one core; longer with --capitals).
        scripts/gen-multicode.py --measure-floors 1049   prints FLOORS for the group
 (needs enca and uchardet).
 The same inputs always give the same bytes:
@@ -85,6 +86,21 @@ SEARCH_ROUNDS = 8
 KIND_WEIGHTS = {3: 12, 6: 12, 7: 4, 8: 4, 9: 8, 10: 10}
 # A long sample gives the count plenty to go on: missing it is a flaw of the tables.
 LENGTH_WEIGHTS = {100: 2, 250: 4, 1000: 4, 4000: 4}
+
+# All-capitals passages (notices, headings), --capitals: so many per code page and length
+# for every SAMPLES_PER_LENGTH ordinary ones, in the code pages CAPITALS_CODE_PAGES (None:
+# all trained ones). KOI8-R keeps its capitals where 1251 and Mac Cyrillic keep their
+# small letters, and 1251 its capitals where KOI8-R keeps its small letters, so tables
+# trained on ordinary text read such a text as the other code page. The passages form
+# cells of their own (kind, length, 'caps') without a floor, each sample weighing
+# 1/CAPITALS_WEIGHT_DIVISOR of an ordinary one (rounded up). Off by default: with 500
+# of them, in every code page or in KOI8 only, the tables found most all-capitals KOI8-R
+# text (held-out, 24 to 4000 characters: 74-100% against 0%), but the Russian Mac cell of
+# 48 characters fell below its floor and 24-character 1251 texts lost 2 to 3 points
+# (eval-detect.py --capitals shows both).
+CAPITALS_SAMPLES = 0
+CAPITALS_WEIGHT_DIVISOR = 6
+CAPITALS_CODE_PAGES = None
 
 # Floors: per (kind, length), the share of the training samples that the weaker of two
 # common detectors (enca -L <language>, uchardet) gets right, measured with
@@ -395,6 +411,24 @@ class Sample:
     __slots__ = ('data', 'fixed', 'counts', 'right', 'row', 'weight', 'cell')
 
 
+def multibyte_utf8(data):
+    """True when data is UTF-8 with a multi-byte character; a character cut at the end of
+    data is left out (the program's first block ends anywhere)."""
+    end = len(data)
+    for i in range(end - 1, max(end - 4, -1), -1):
+        c = data[i]
+        if c & 0xC0 == 0x80:
+            continue
+        if 0xC2 <= c <= 0xF4 and end - i < (4 if c >= 0xF0 else 3 if c >= 0xE0 else 2):
+            end = i
+        break
+    try:
+        data[:end].decode('utf-8')
+    except UnicodeDecodeError:
+        return False
+    return any(b >= 128 for b in data[:end])
+
+
 def scan(data, marks):
     """The fixed rules over data as the program runs them. Returns (row, None) when a rule
     decides, else (None, counts of the bytes left for the frequency count)."""
@@ -409,7 +443,7 @@ def scan(data, marks):
             if cr:
                 continue
             if s[i + 1] != 10:
-                return 9, None
+                return (ROW_UTF8 if utf8_mark and multibyte_utf8(data[:n]) else 9), None
             cr = True
         elif utf8_mark and c == utf8_mark and not u8:
             if i < n - 3 and s[i + 2] == utf8_mark:
@@ -432,19 +466,28 @@ def right_rows(group, data, original):
 
 
 def make_samples(group, texts):
+    capitals = [t.upper() for t in texts] if CAPITALS_SAMPLES else []
     samples = []
     for cp, eol in group.detect:
         for length in TRAIN_LENGTHS:
             # Long samples are few: the fixed rules decide most of them.
             count = SAMPLES_PER_LENGTH if length <= 250 else SAMPLES_PER_LENGTH // 4
-            for text in cut_samples(texts, length, count):
-                sm = Sample()
-                sm.data = encode(text.replace('\n', eol), cp)
-                sm.right = right_rows(group, sm.data, decode(sm.data, cp))
-                sm.row = group.row_of(cp)
-                sm.weight = KIND_WEIGHTS[group.rows[sm.row][1]] * LENGTH_WEIGHTS.get(length, 1)
-                sm.cell = (group.rows[sm.row][1], length)
-                samples.append(sm)
+            kinds = [(texts, count, False)]
+            if capitals and (CAPITALS_CODE_PAGES is None or cp in CAPITALS_CODE_PAGES):
+                kinds.append((capitals, count * CAPITALS_SAMPLES // SAMPLES_PER_LENGTH, True))
+            for source, n, caps in kinds:
+                for text in cut_samples(source, length, n):
+                    sm = Sample()
+                    sm.data = encode(text.replace('\n', eol), cp)
+                    sm.right = right_rows(group, sm.data, decode(sm.data, cp))
+                    sm.row = group.row_of(cp)
+                    kind = group.rows[sm.row][1]
+                    sm.weight = KIND_WEIGHTS[kind] * LENGTH_WEIGHTS.get(length, 1)
+                    sm.cell = (kind, length)
+                    if caps:
+                        sm.weight = -(-sm.weight // CAPITALS_WEIGHT_DIVISOR)
+                        sm.cell = (kind, length, 'caps')
+                    samples.append(sm)
     return samples
 
 
@@ -529,11 +572,11 @@ class Search:
                 self.fixed_cell[index[sm.cell]] += 1
         floors = FLOORS.get(group.lcid, {})
         self.floor = [0] * len(self.cells)
-        for i, (kind, length) in enumerate(self.cells):
-            if (kind, length) in floors:
-                share = min(1.0, floors[kind, length] + FLOOR_MARGIN.get(kind, FLOOR_MARGIN_DEFAULT))
+        for i, cell in enumerate(self.cells):
+            if cell in floors:
+                share = min(1.0, floors[cell] + FLOOR_MARGIN.get(cell[0], FLOOR_MARGIN_DEFAULT))
                 self.floor[i] = math.ceil(share * size[i] - 1e-9)
-        self.cost = [SHORTFALL_COST.get(kind, SHORTFALL_COST_DEFAULT) for kind, _ in self.cells]
+        self.cost = [SHORTFALL_COST.get(cell[0], SHORTFALL_COST_DEFAULT) for cell in self.cells]
         self.inv = {b: [] for b in range(128, 256)}
         for k, sm in enumerate(self.live):
             for b, c in sm.counts.items():
@@ -666,8 +709,8 @@ def optimise(group, samples, voters, mark, ansi_only, starts, rounds, seed):
         if search.value() > best[0]:
             best = (search.value(), dict(search.assign))
     search.load(best[1])
-    short = [f'{kind}/{length} {search.cell_right[i]}<{search.floor[i]}'
-             for i, (kind, length) in enumerate(search.cells) if search.cell_right[i] < search.floor[i]]
+    short = [f'{"/".join(map(str, cell))} {search.cell_right[i]}<{search.floor[i]}'
+             for i, cell in enumerate(search.cells) if search.cell_right[i] < search.floor[i]]
     if short:
         print(f'{group.name}: cells (kind/length right<floor) below their floors: {", ".join(short)}',
               file=sys.stderr)
@@ -832,17 +875,25 @@ def section_lines(group, mark, assign):
 
 
 def main():
+    global TRAIN_WITHOUT_VALIDATION, CAPITALS_SAMPLES, CAPITALS_CODE_PAGES
     ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     ap.add_argument('-o', '--output', default=os.path.join(
         os.path.dirname(os.path.abspath(__file__)), '..', 'data', 'MultiCode.ini'))
     ap.add_argument('--groups', help='only these locale numbers, comma-separated (for trying changes)')
     ap.add_argument('--without-validation', action='store_true',
                     help='train without the validation files (for comparing settings)')
+    ap.add_argument('--capitals', type=int, metavar='N', default=CAPITALS_SAMPLES,
+                    help='all-capitals samples per code page and length for every '
+                         f'{SAMPLES_PER_LENGTH} ordinary ones (default %(default)s)')
+    ap.add_argument('--capitals-code-pages', metavar='CP,CP',
+                    help='all-capitals samples only in these code pages')
     ap.add_argument('--measure-floors', metavar='LCID', type=int,
                     help='print the floors of this group, measured with enca and uchardet')
     args = ap.parse_args()
-    global TRAIN_WITHOUT_VALIDATION
     TRAIN_WITHOUT_VALIDATION = args.without_validation
+    CAPITALS_SAMPLES = args.capitals
+    if args.capitals_code_pages:
+        CAPITALS_CODE_PAGES = {int(x) for x in args.capitals_code_pages.split(',')}
     if args.measure_floors:
         group = next((g for g in GROUPS if g.lcid == args.measure_floors), None)
         if group is None:

@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 
+#include "platform/IcuConvert.h"
 #include "platform/IniFile.h"
 
 namespace tvx::encodings {
@@ -56,6 +57,22 @@ int macRow(const EncodingState& state) {
   for (size_t r = 0; r < state.table.size(); ++r)
     if (state.table[r].kind == kKindMac) return int(r);
   return kRowSystem;
+}
+
+// True when sample is UTF-8 with at least one multi-byte character. The sample may end
+// inside a character (a block or ScanLen cuts it anywhere): such a last sequence is left
+// out rather than taken for an error.
+bool isMultiByteUtf8(QByteArrayView sample) {
+  qsizetype end = sample.size();
+  for (qsizetype i = end - 1; i >= 0 && i >= end - 3; --i) {
+    const uchar c = uchar(sample[i]);
+    if ((c & 0xC0) == 0x80) continue;  // a trail byte: look further back for its lead
+    if (c >= 0xC2 && c <= 0xF4 && end - i < (c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2)) end = i;
+    break;
+  }
+  const QByteArray whole = QByteArray::fromRawData(sample.data(), end);
+  return platform::isValidUtf8(whole) &&
+         std::any_of(whole.begin(), whole.end(), [](char c) { return uchar(c) >= 0x80; });
 }
 
 }  // namespace
@@ -116,7 +133,9 @@ int DetectEncoding(EncodingState& state, DetectionTables& tables, QByteArrayView
     const int c = at(i);
     if (c == 13) {
       if (state.currentEncoding == kRowUnicode || crSeen) continue;
-      if (at(i + 1) != 10) return macRow(state);
+      // CR-only line ends say Mac only when the text is not valid multi-byte UTF-8.
+      if (at(i + 1) != 10)
+        return utf8Mark != 0 && isMultiByteUtf8(bytes.first(n)) ? kRowUtf8 : macRow(state);
       crSeen = true;
     } else if (utf8Mark != 0 && c == utf8Mark && !utf8Seen) {
       if (i < n - 3 && at(i + 2) == utf8Mark) return kRowUtf8;

@@ -1,7 +1,8 @@
 #pragma once
 // Automatic encoding detection: which row of the encoding table a text is in, decided
-// from its first block by a few fixed rules (RTF head, a lone first CR, UTF-8 and UTF-7
-// marks) and by counting characteristic byte values listed per row in "MultiCode.ini".
+// from its first block by a few fixed rules (RTF head, a lone first CR unless the bytes
+// are multi-byte UTF-8, UTF-8 and UTF-7 marks) and by counting characteristic byte values
+// listed per row in "MultiCode.ini".
 #include <QByteArrayView>
 #include <QString>
 #include <vector>

@@ -76,6 +76,12 @@ TEST_F(DetectionTest, RulesAndCounts) {
       {"UTF-8: mark, then the mark two places on", "x\xd0\xb0\xd0\xb1xxxx", kRowUtf8},
       {"UTF-8: only the first mark is examined", "\xd0\x90 \xd0\x90\xd0\x91\xe0xx", 6},
       {"UTF-8: the mark must stand before n - 3", "xxx\xd0\x90\xd0", kRowSystem},
+      {"UTF-8 with CR-only line ends is no MAC", "\xd0\xb0\r\xd0\xb1", kRowUtf8},
+      {"UTF-8 whose sample ends inside a character", "\xd0\xb0\r\xe2\x80", kRowUtf8},
+      {"UTF-8 cut after two of four bytes", "\xf0\x9f\x98\x80\r\xf0\x9f", kRowUtf8},
+      {"lone CR, valid UTF-8 then a stray byte: MAC", "\xd0\xb0\r\xe0\xe0", 9},
+      {"lone CR, only a cut character: MAC", "ab\r\xd0", 9},
+      {"lone CR, a lead byte not at the end: MAC", "\xd0\xb0\r\xd0x", 9},
       {"UTF-7: blank, plus, B, no blank", "a +BD8-xxx", kRowUtf7},
       {"UTF-7: a plus at the very start never counts", "+BD8- +BD8-xxxx", kRowSystem},
       {"UTF-7: plus not after a blank", "a,+BD8-xxx", kRowSystem},
@@ -101,6 +107,8 @@ TEST_F(DetectionTest, WithoutValuesForRowsTwoAndThreeTheUtfRulesNeverFire) {
   useTables("[1049]\r\nScanLen=99\r\nScanCount=4\r\n1251=1;224\r\n");
   EXPECT_EQ(detect("x\xd0\xb0\xd0\xb1xxxx"), kRowSystem);
   EXPECT_EQ(detect("a +BD8-xxx"), kRowSystem);
+  // Nor does valid UTF-8 outweigh a lone CR then.
+  EXPECT_EQ(detect("\xd0\xb0\r\xd0\xb1"), 9);
 }
 
 TEST_F(DetectionTest, UnicodeTextSkipsEveryCr) {
@@ -117,6 +125,11 @@ TEST_F(DetectionTest, ScanLenLimitsTheSampleAndTwoZerosFollowIt) {
   // A negative ScanLen counts by its absolute value.
   useTables("[1049]\r\nScanLen=-2\r\nScanCount=1\r\n1251=1;224\r\n866=1;160\r\n");
   EXPECT_EQ(detect("\xe0\xa0\xa0\xa0"), 6);
+  // ScanLen may cut a UTF-8 character; what follows the cut is not examined.
+  useTables("[1049]\r\nScanLen=4\r\nScanCount=1\r\n65001=5;208\r\n");
+  EXPECT_EQ(detect("\xd0\xb0\r\xd0\xff"), kRowUtf8);
+  useTables("[1049]\r\nScanLen=5\r\nScanCount=1\r\n65001=5;208\r\n");
+  EXPECT_EQ(detect("\xd0\xb0\r\xd0\xff"), 9);
 }
 
 TEST_F(DetectionTest, TableValuesAreParsedAsWritten) {
@@ -248,7 +261,8 @@ TEST_F(ShippedTablesTest, FiveEncodingsOfOneHundredCharacters) {
     int row;
   };
   const Target targets[] = {{1251, "\r\n", 6}, {866, "\r\n", 7}, {20866, "\r\n", 10},
-                            {65001, "\r\n", kRowUtf8}, {10007, "\r", 9}};
+                            {65001, "\r\n", kRowUtf8}, {65001, "\r", kRowUtf8},
+                            {10007, "\r", 9}};
   for (const QString& text : texts) {
     ASSERT_EQ(text.size(), 100);
     for (const Target& t : targets) {
