@@ -7,15 +7,22 @@
 // with its own QApplication, so time and peak memory (VmHWM) belong to that one load.
 // Save100MB: the loaded document saved as UTF-8 and as cp866 — ours (SaveToFile: streaming
 // conversion, temporary file, fsync, rename) against ICU conversion of the same text plus a
-// plain write. RtfOpen1MB: a 1 MB Rich Text Format file read into the editor.
+// plain write. RtfOpen1MB and RtfSave1MB: a 1 MB Rich Text Format file of formatted Russian
+// read into the editor, and the editor's document written as RTF. RtfOpen500kParagraphs:
+// 500,000 short paragraphs at 24 points (a document over eight million pixels tall) opened
+// in a shown editor until it is laid out to the end. RtfOpen40kFonts: a paragraph in each of
+// 40,000 fonts, opened and laid out (fonts past the reader's bound take the editor's).
 // Run in Release:  build/bench/bench_files --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -190,10 +197,9 @@ void BM_Save100MB(benchmark::State& state, bool ours) {
   }
 }
 
-void BM_RtfOpen1MB(benchmark::State& state) {
-  EnsureApp();
-  const QString path = Folder().filePath(QStringLiteral("one-mb.rtf"));
-  if (!QFile::exists(path)) {
+QString RtfOneMegabyte() {
+  static const QString path = [] {
+    const QString p = Folder().filePath(QStringLiteral("one-mb.rtf"));
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Arial;}}"
                      "{\\colortbl;\\red200\\green0\\blue0;}\\f0\\fs24 ";
     const QByteArray word = tvx::platform::encodeCodePage(QStringLiteral("редактор "), 1251);
@@ -205,15 +211,86 @@ void BM_RtfOpen1MB(benchmark::State& state) {
       if (++i % 40 == 0) rtf += "\\par\n";
     }
     rtf += "}";
+    QFile f(p);
+    f.open(QIODevice::WriteOnly);
+    f.write(rtf);
+    return p;
+  }();
+  return path;
+}
+
+void BM_RtfOpen1MB(benchmark::State& state) {
+  EnsureApp();
+  const QString path = RtfOneMegabyte();
+  HSRichEdit edit;
+  for (auto _ : state) {
+    const tvx::document::LoadResult r = tvx::document::LoadRtfFromFile(edit, path, 1251, {});
+    if (!r.ok) state.SkipWithError("RTF read failed");
+  }
+}
+
+void BM_RtfSave1MB(benchmark::State& state) {
+  EnsureApp();
+  HSRichEdit edit;
+  if (!tvx::document::LoadRtfFromFile(edit, RtfOneMegabyte(), 1251, {}).ok) {
+    state.SkipWithError("RTF read failed");
+    return;
+  }
+  const QString out = Folder().filePath(QStringLiteral("one-mb-out.rtf"));
+  for (auto _ : state) {
+    if (!tvx::document::SaveRtfToFile(edit, out, 1251).ok) state.SkipWithError("RTF write failed");
+  }
+}
+
+// Opens path in a shown editor, as the window does, until the layout reaches the end.
+void OpenRtfLaidOut(benchmark::State& state, const QString& path, bool expectOk) {
+  HSRichEdit edit;
+  edit.resize(1000, 700);
+  edit.show();
+  QCoreApplication::processEvents();
+  tvx::document::StreamHooks hooks;
+  hooks.escapePressed = [] {
+    QCoreApplication::processEvents();  // as the window does between steps
+    return false;
+  };
+  QTextDocument& doc = *qobject_cast<QTextEdit*>(edit.RichEdithWnd())->document();
+  for (auto _ : state) {
+    const tvx::document::LoadResult r = tvx::document::LoadRtfFromFile(edit, path, 1251, hooks);
+    doc.documentLayout()->documentSize();  // lays the rest out
+    if (r.ok != expectOk || r.interrupted) state.SkipWithError("RTF read failed");
+  }
+  state.counters["paragraphs"] = doc.blockCount();
+}
+
+void BM_RtfOpen500kParagraphs(benchmark::State& state) {
+  EnsureApp();
+  const QString path = Folder().filePath(QStringLiteral("500k-paragraphs.rtf"));
+  if (!QFile::exists(path)) {
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0\\fs48 ";
+    for (int i = 0; i < 500000; ++i) rtf += "p" + QByteArray::number(i) + "\\par\n";
+    rtf += "}";
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(rtf);
   }
-  HSRichEdit edit;
-  for (auto _ : state) {
-    const tvx::document::LoadResult r = tvx::document::LoadRtfFromFile(edit, path, 1251);
-    if (!r.ok) state.SkipWithError("RTF read failed");
+  OpenRtfLaidOut(state, path, true);
+}
+
+void BM_RtfOpen40kFonts(benchmark::State& state) {
+  EnsureApp();
+  const QString path = Folder().filePath(QStringLiteral("40k-fonts.rtf"));
+  if (!QFile::exists(path)) {
+    constexpr int kFonts = 40000;
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl";
+    for (int i = 0; i < kFonts; ++i) rtf += "{\\f" + QByteArray::number(i) + " Font" + QByteArray::number(i) + ";}";
+    rtf += "}";
+    for (int i = 0; i < kFonts; ++i) rtf += "{\\f" + QByteArray::number(i) + " p" + QByteArray::number(i) + "}\\par\n";
+    rtf += "}";
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(rtf);
   }
+  OpenRtfLaidOut(state, path, false);  // the load reports the fonts past the bound
 }
 
 }  // namespace
@@ -223,6 +300,9 @@ BENCHMARK_CAPTURE(BM_Open100MB, reference, false)->Name("Open100MB/reference")->
 BENCHMARK_CAPTURE(BM_Save100MB, ours, true)->Name("Save100MB/ours")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Save100MB, reference, false)->Name("Save100MB/reference")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfOpen1MB)->Name("RtfOpen1MB/ours")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfSave1MB)->Name("RtfSave1MB/ours")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfOpen500kParagraphs)->Name("RtfOpen500kParagraphs/ours")->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfOpen40kFonts)->Name("RtfOpen40kFonts/ours")->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The editor and the application go before static destruction, which would otherwise
 // tear them down after Qt's own globals.

@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QSet>
 #include <unicode/ucnv.h>
 
 #include <algorithm>
@@ -26,6 +27,10 @@ namespace {
 // Deeper nesting than this only comes from damaged data; its groups are counted, not kept.
 constexpr int kMaxDepth = 1000;
 constexpr int kMaxTwips = 22 * 1440;
+// From this size on the data is read with the layout off: Qt's layout of one large change
+// that reaches past about eight million pixels down the document takes minutes or never
+// ends, while laying the whole document out afresh afterwards takes linear time.
+constexpr qsizetype kLayoutOffBytes = qsizetype(64) << 10;
 
 int oemCodePageFor(int ansiCodePage) {
   switch (ansiCodePage) {
@@ -127,10 +132,12 @@ enum class Cw {
   FontTable, ColorTable, SkipDest,
   // font and colour tables
   Fcharset, Cpg, Red, Green, Blue,
+  // a field's result, which some writers mark as optional
+  FldRslt,
   // characters
   Plain, F, Fs, B, I, Ul, UlNone, Strike, Cf, Cb, Super, Sub, NoSuperSub, Up, Dn, V, Uc, U,
   // special characters and breaks
-  Char, Par, Page, Cell,
+  Char, Par, Page, Cell, FootnoteMark,
   // paragraphs
   Pard, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sa, Sb,
 };
@@ -146,7 +153,8 @@ const std::unordered_map<std::string_view, CwInfo>& controlWords() {
         {"ansicpg", {Cw::Ansicpg}}, {"mac", {Cw::Mac}}, {"pc", {Cw::Pc}}, {"pca", {Cw::Pca}},
         {"deff", {Cw::Deff}}, {"fonttbl", {Cw::FontTable}}, {"colortbl", {Cw::ColorTable}},
         {"fcharset", {Cw::Fcharset}}, {"cpg", {Cw::Cpg}}, {"red", {Cw::Red}},
-        {"green", {Cw::Green}}, {"blue", {Cw::Blue}}, {"plain", {Cw::Plain}}, {"f", {Cw::F}},
+        {"green", {Cw::Green}}, {"blue", {Cw::Blue}}, {"fldrslt", {Cw::FldRslt}},
+        {"plain", {Cw::Plain}}, {"f", {Cw::F}},
         {"fs", {Cw::Fs}}, {"b", {Cw::B}}, {"i", {Cw::I}}, {"ulnone", {Cw::UlNone}},
         {"strike", {Cw::Strike}}, {"striked", {Cw::Strike}}, {"cf", {Cw::Cf}}, {"cb", {Cw::Cb}},
         {"highlight", {Cw::Cb}}, {"chcbpat", {Cw::Cb}}, {"super", {Cw::Super}},
@@ -162,8 +170,9 @@ const std::unordered_map<std::string_view, CwInfo>& controlWords() {
         {"rtlmark", {Cw::Char, u'\u200F'}},
         {"par", {Cw::Par}}, {"line", {Cw::Par}}, {"sect", {Cw::Par}}, {"row", {Cw::Par}},
         {"nestrow", {Cw::Par}}, {"page", {Cw::Page}}, {"cell", {Cw::Cell}},
-        {"nestcell", {Cw::Cell}}, {"pard", {Cw::Pard}}, {"ql", {Cw::Ql}}, {"qc", {Cw::Qc}},
-        {"qr", {Cw::Qr}}, {"qj", {Cw::Qj}}, {"qd", {Cw::Qj}}, {"li", {Cw::Li}},
+        {"nestcell", {Cw::Cell}}, {"chftn", {Cw::FootnoteMark}}, {"pard", {Cw::Pard}},
+        {"ql", {Cw::Ql}}, {"qc", {Cw::Qc}}, {"qr", {Cw::Qr}}, {"qj", {Cw::Qj}},
+        {"qd", {Cw::Qj}}, {"li", {Cw::Li}},
         {"lin", {Cw::Li}}, {"ri", {Cw::Ri}}, {"rin", {Cw::Ri}}, {"fi", {Cw::Fi}},
         {"sa", {Cw::Sa}}, {"sb", {Cw::Sb}},
     };
@@ -201,8 +210,8 @@ int hexValue(char c) {
 
 class Reader {
  public:
-  Reader(const QByteArray& data, QTextCursor& cursor, int defaultCodePage)
-      : data_(data), cursor_(cursor) {
+  Reader(const QByteArray& data, QTextCursor& cursor, int defaultCodePage, const RtfReadOptions& options)
+      : data_(data), cursor_(cursor), options_(options) {
     docCodePage_ = page(defaultCodePage).valid ? defaultCodePage : 1252;
   }
 
@@ -219,6 +228,7 @@ class Reader {
   void controlWord(std::string_view word, bool hasParam, int param);
   void controlSymbol(char c);
   void textByte(uchar b, bool escaped);
+  bool takeStep(qsizetype done);
 
   void emitByte(uchar b);
   void emitChar(char16_t c);
@@ -230,18 +240,24 @@ class Reader {
   void flushRun();
 
   void commitFont();
+  int fontCodePage();
+  void flushFontName();
   void commitColour();
   int codePageOf(const CharState& s) const;
-  QTextCharFormat charFormat(const CharState& s) const;
+  bool admitFont(const QString& family, const CharState& s);
+  QTextCharFormat charFormat(const CharState& s);
   static QTextBlockFormat blockFormat(const ParaState& p);
 
   const QByteArray& data_;
   QTextCursor& cursor_;
+  const RtfReadOptions& options_;
   std::vector<Group> stack_;
   int overflow_ = 0;
   int skipFallback_ = 0;
   bool finished_ = false;
   bool truncated_ = false;
+  bool interrupted_ = false;
+  int footnotes_ = 0;
 
   std::unordered_map<int, CodePageInfo> pages_;
   int docCodePage_ = 1252;
@@ -250,7 +266,10 @@ class Reader {
   int fontNumber_ = -1;
   int fontCharset_ = -1;
   int fontCpg_ = 0;
-  QByteArray fontName_;
+  QByteArray fontName_;      // bytes of the name not yet decoded
+  QString fontNameText_;     // the name so far, up to a \uN in it
+  QSet<QString> fontsUsed_;  // faces in a size and style given to text so far
+  bool tooManyFonts_ = false;
   std::vector<QColor> colours_;
   int red_ = 0, green_ = 0, blue_ = 0;
   bool colourSet_ = false;
@@ -275,8 +294,8 @@ class Reader {
   // new block starts with its predecessor's.
   std::optional<ParaState> blockPara_;
   std::optional<CharState> blockChar_;
-  mutable std::optional<CharState> lastFormatState_;
-  mutable QTextCharFormat lastFormat_;
+  std::optional<CharState> lastFormatState_;
+  QTextCharFormat lastFormat_;
 };
 
 const CodePageInfo& Reader::page(int codePage) {
@@ -303,15 +322,25 @@ void Reader::run(bool wholeDocument, RtfReadResult& result) {
   // The text after the insertion point keeps the paragraph format it had.
   if (!wholeDocument && brokeParagraph_) cursor_.setBlockFormat(insertionBlockFormat_);
   result.ok = true;
-  result.truncated = truncated_ || !finished_;
-  if (result.truncated) result.error = QStringLiteral("the data ends inside the document");
+  result.interrupted = interrupted_;
+  result.truncated = !interrupted_ && (truncated_ || !finished_);
+  result.tooManyFonts = tooManyFonts_;
+  if (result.truncated) result.error = QStringLiteral("файл обрывается внутри документа");
 }
 
 void Reader::parse() {
   const char* p = data_.constData();
   const qsizetype n = data_.size();
   qsizetype i = 0;
+  qsizetype nextStep = options_.step ? std::max<qint64>(options_.stepBytes, 1) : n + 1;
   while (i < n && !finished_) {
+    if (i >= nextStep) {
+      if (!takeStep(i)) {
+        interrupted_ = true;
+        return;
+      }
+      nextStep = i + std::max<qint64>(options_.stepBytes, 1);
+    }
     const char c = p[i];
     switch (c) {
       case '{':
@@ -335,6 +364,15 @@ void Reader::parse() {
         break;
     }
   }
+}
+
+bool Reader::takeStep(qsizetype done) {
+  // The text of the run being built and a paragraph end not yet inserted wait for the next
+  // step; what is in the document is whole.
+  cursor_.endEditBlock();
+  const bool goOn = options_.step(done, data_.size());
+  cursor_.beginEditBlock();
+  return goOn;
 }
 
 qsizetype Reader::control(qsizetype i) {
@@ -488,6 +526,10 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param) {
     case Cw::SkipDest:
       g.dest = Dest::Skip;
       return;
+    case Cw::FldRslt:
+      // Shown whether or not it is marked optional with \*, unless its field is skipped.
+      if (stack_.size() >= 2 && stack_[stack_.size() - 2].dest == Dest::Text) g.dest = Dest::Text;
+      return;
     default:
       break;
   }
@@ -495,14 +537,25 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param) {
   if (g.dest == Dest::FontTable) {
     switch (cw) {
       case Cw::F:
-        if (fontNumber_ >= 0 && !fontName_.isEmpty()) commitFont();
+        if (fontNumber_ >= 0 && !(fontName_.isEmpty() && fontNameText_.isEmpty())) commitFont();
         fontNumber_ = hasParam ? param : -1;
         fontCharset_ = -1;
         fontCpg_ = 0;
         fontName_.clear();
+        fontNameText_.clear();
         break;
       case Cw::Fcharset: fontCharset_ = param; break;
       case Cw::Cpg: fontCpg_ = param; break;
+      case Cw::Uc: g.uc = std::clamp(hasParam ? param : 1, 0, 255); break;
+      case Cw::U:
+        // A name written as \uN (with fallback bytes for older readers, skipped here).
+        if (hasParam && fontNumber_ >= 0) {
+          flushFontName();
+          const char16_t ch = char16_t(param & 0xFFFF);
+          if (ch >= 0x20) fontNameText_ += QChar(ch);
+          skipFallback_ = g.uc;
+        }
+        break;
       default: break;
     }
     return;
@@ -570,6 +623,12 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param) {
       }
       break;
     case Cw::Char: emitChar(found->second.ch); break;
+    case Cw::FootnoteMark: {
+      // Only marks in the text get here (a footnote's own text is skipped): its number.
+      const QString number = QString::number(++footnotes_);
+      for (const QChar digit : number) emitChar(digit.unicode());
+      break;
+    }
     case Cw::Par: paragraphEnd(); break;
     case Cw::Page:
       if (paraHasText_) paragraphEnd();
@@ -594,18 +653,30 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param) {
   }
 }
 
+// The code page of the font being read from the table; 0 for the document's.
+int Reader::fontCodePage() {
+  const int codePage = fontCpg_ > 0 ? fontCpg_ : RtfCharsetCodePage(fontCharset_, docCodePage_);
+  return codePage > 0 && page(codePage).valid ? codePage : 0;
+}
+
+void Reader::flushFontName() {
+  if (fontName_.isEmpty()) return;
+  const int codePage = fontCodePage();
+  fontNameText_ += platform::decodeCodePage(fontName_, codePage > 0 ? codePage : docCodePage_);
+  fontName_.clear();
+}
+
 void Reader::commitFont() {
   if (fontNumber_ < 0) return;
+  flushFontName();
   FontEntry entry;
-  int codePage = fontCpg_ > 0 ? fontCpg_ : RtfCharsetCodePage(fontCharset_, docCodePage_);
-  if (codePage > 0 && !page(codePage).valid) codePage = 0;
-  entry.codePage = codePage;
-  entry.name = platform::decodeCodePage(fontName_, codePage > 0 ? codePage : docCodePage_).trimmed();
+  entry.codePage = fontCodePage();
+  entry.name = fontNameText_.trimmed();
   fonts_[fontNumber_] = entry;
   runStale_ = true;
   lastFormatState_.reset();
   fontNumber_ = -1;
-  fontName_.clear();
+  fontNameText_.clear();
 }
 
 void Reader::commitColour() {
@@ -719,17 +790,37 @@ void Reader::flushRun() {
   runText_.clear();
 }
 
-QTextCharFormat Reader::charFormat(const CharState& s) const {
+bool Reader::admitFont(const QString& family, const CharState& s) {
+  QString key = family;
+  key += QChar(0);
+  key += QString::number(s.halfPoints * 8 + s.vertical * 4 + s.bold * 2 + s.italic);
+  if (fontsUsed_.contains(key)) return true;
+  if (fontsUsed_.size() >= kRtfMaxFonts) {
+    tooManyFonts_ = true;
+    return false;
+  }
+  fontsUsed_.insert(key);
+  return true;
+}
+
+QTextCharFormat Reader::charFormat(const CharState& s) {
   if (lastFormatState_ == s) return lastFormat_;
   QTextCharFormat& f = lastFormat_;
   f = QTextCharFormat();
   lastFormatState_ = s;
   const auto font = fonts_.find(s.font);
-  if (font != fonts_.end() && !font->second.name.isEmpty())
-    f.setFontFamilies(QStringList{font->second.name});
-  if (s.halfPoints > 0) f.setFontPointSize(s.halfPoints / 2.0);
-  if (s.bold) f.setFontWeight(QFont::Bold);
-  if (s.italic) f.setFontItalic(true);
+  const QString family = font != fonts_.end() ? font->second.name : QString();
+  if (admitFont(family, s)) {
+    // As a plain string, not the list Qt's setter makes: Qt hashes a list property by its
+    // type alone, so formats that differ only in their font would all be compared with
+    // one another on every insertion.
+    if (!family.isEmpty()) f.setProperty(QTextFormat::FontFamilies, family);
+    if (s.halfPoints > 0) f.setFontPointSize(s.halfPoints / 2.0);
+    if (s.bold) f.setFontWeight(QFont::Bold);
+    if (s.italic) f.setFontItalic(true);
+    if (s.vertical == 1) f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (s.vertical == 2) f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+  }
   if (s.underline) f.setFontUnderline(true);
   if (s.strike) f.setFontStrikeOut(true);
   const auto colour = [this](int index) {
@@ -737,8 +828,6 @@ QTextCharFormat Reader::charFormat(const CharState& s) const {
   };
   if (const QColor fore = colour(s.fore); fore.isValid()) f.setForeground(fore);
   if (const QColor back = colour(s.back); back.isValid()) f.setBackground(back);
-  if (s.vertical == 1) f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-  else if (s.vertical == 2) f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
   return f;
 }
 
@@ -783,22 +872,27 @@ int RtfCharsetCodePage(int charset, int ansiCodePage) {
   }
 }
 
-RtfReadResult ReadRtf(const QByteArray& rtf, QTextCursor& cursor, int defaultCodePage) {
+RtfReadResult ReadRtf(const QByteArray& rtf, QTextCursor& cursor, int defaultCodePage,
+                      const RtfReadOptions& options) {
   RtfReadResult result;
   if (!rtf.startsWith("{\\rtf") && !rtf.startsWith("{\\RTF")) {
-    result.error = QStringLiteral("not Rich Text Format: the data does not start with {\\rtf");
+    result.error = QStringLiteral("это не файл формата RTF: он не начинается с {\\rtf");
     return result;
   }
   if (cursor.isNull()) {
-    result.error = QStringLiteral("no document to read into");
+    result.error = QStringLiteral("нет документа для чтения");
     return result;
   }
+  QTextDocument* doc = cursor.document();
+  const bool layoutOff = doc->isLayoutEnabled() && (options.step || rtf.size() >= kLayoutOffBytes);
+  if (layoutOff) doc->setLayoutEnabled(false);
   cursor.beginEditBlock();
   cursor.removeSelectedText();
-  const bool wholeDocument = cursor.document()->characterCount() <= 1;
-  Reader reader(rtf, cursor, defaultCodePage);
+  const bool wholeDocument = doc->characterCount() <= 1;
+  Reader reader(rtf, cursor, defaultCodePage, options);
   reader.run(wholeDocument, result);
   cursor.endEditBlock();
+  if (layoutOff) doc->setLayoutEnabled(true);
   return result;
 }
 

@@ -51,7 +51,9 @@ class Writer {
   int codePage_ = 1252;
   QHash<char16_t, uchar> ansi_;  // characters the code page holds in one byte
   QStringList fonts_;
+  QHash<QString, int> fontIndex_;
   std::vector<QColor> colours_;
+  QHash<QRgb, int> colourIndex_;
   RunProps written_;
   QByteArray out_;
 };
@@ -68,22 +70,20 @@ Writer::Writer(const QTextDocument& doc, int ansiCodePage) : doc_(doc), defaultF
       ansi_.insert(s[0].unicode(), uchar(b));
     converter.reset();
   }
-  fonts_.append(defaultFont_.family());
+  fontIndex(defaultFont_.family());
 }
 
 int Writer::fontIndex(const QString& family) {
-  const qsizetype i = fonts_.indexOf(family);
-  if (i >= 0) return int(i);
+  if (const auto it = fontIndex_.constFind(family); it != fontIndex_.constEnd()) return *it;
   fonts_.append(family);
-  return int(fonts_.size() - 1);
+  return *fontIndex_.insert(family, int(fonts_.size()) - 1);
 }
 
 int Writer::colourIndex(const QColor& colour) {
   const QRgb rgb = colour.rgb();
-  for (size_t i = 0; i < colours_.size(); ++i)
-    if (colours_[i].rgb() == rgb) return int(i) + 1;
+  if (const auto it = colourIndex_.constFind(rgb); it != colourIndex_.constEnd()) return *it;
   colours_.push_back(colour);
-  return int(colours_.size());
+  return *colourIndex_.insert(rgb, int(colours_.size()));
 }
 
 RunProps Writer::propsOf(const QTextCharFormat& f) {
@@ -154,15 +154,19 @@ void Writer::writeText(QStringView text) {
       // control characters and embedded objects have no text to write
     } else if (c < 0x80) {
       out_ += char(c);
-    } else if (const auto it = ansi_.constFind(c); it != ansi_.constEnd()) {
-      out_ += "\\'";
-      out_ += kHex[*it >> 4];
-      out_ += kHex[*it & 15];
     } else {
-      // Signed 16-bit, each half of a surrogate pair on its own.
+      // By its number, which no reader can take for a character of another code page (some
+      // take the page from a font's name); signed 16-bit, each half of a surrogate pair on
+      // its own. Then one byte (\uc1) for readers without \u: the ANSI code page's, or '?'.
       out_ += "\\u";
       out_ += QByteArray::number(int(qint16(c)));
-      out_ += '?';
+      if (const auto it = ansi_.constFind(c); it != ansi_.constEnd()) {
+        out_ += "\\'";
+        out_ += kHex[*it >> 4];
+        out_ += kHex[*it & 15];
+      } else {
+        out_ += '?';
+      }
     }
   }
 }

@@ -7,10 +7,11 @@ class QTextDocument;
 
 namespace tvx::document {
 
-// [from, to) of the document as RTF; to = -1 is the text end. Characters of the ANSI code
-// page go out as its bytes (\'hh), the others as \uN with '?' for readers that do not know
-// \u. Paragraphs are separated by \par; the whole document also ends its last paragraph
-// with \par, as word processors do, so that reading it back gives the same paragraphs.
+// [from, to) of the document as RTF; to = -1 is the text end. Characters outside ASCII go
+// out as \uN, each followed by one byte for readers that do not know \u: the character in
+// the ANSI code page, or '?'. Paragraphs are separated by \par; the whole document also
+// ends its last paragraph with \par, as word processors do, so that reading it back gives
+// the same paragraphs.
 QByteArray WriteRtf(const QTextDocument& doc, int from, int to, int ansiCodePage);
 
 // The \fcharset of fonts written for an ANSI code page (1 = default when none fits).

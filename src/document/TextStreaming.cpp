@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <cerrno>
@@ -153,11 +154,12 @@ LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::Encodi
   return r;
 }
 
-LoadResult LoadRtfFromFile(HSRichEdit& edit, const QString& path, int ansiCodePage) {
+LoadResult LoadRtfFromFile(HSRichEdit& edit, const QString& path, int ansiCodePage, const StreamHooks& hooks) {
   LoadResult r;
   QFile file(path);
   if (!OpenForLoad(file, r)) return r;
-  const QByteArray data = file.readAll();
+  // A preview shows what the head of the file holds, as for text.
+  const QByteArray data = hooks.previewOnly ? file.read(kPreviewBlock) : file.readAll();
   if (file.error() != QFileDevice::NoError) {
     r.error = file.errorString();
     return r;
@@ -165,14 +167,36 @@ LoadResult LoadRtfFromFile(HSRichEdit& edit, const QString& path, int ansiCodePa
   edit.SetText(QString());
   auto* view = qobject_cast<QTextEdit*>(edit.RichEdithWnd());
   if (!view) return r;
-  QTextCursor cursor(view->document());
-  const RtfReadResult read = ReadRtf(data, cursor, ansiCodePage);
+  QTextDocument* doc = view->document();
+  // Loading is not an edit to take back.
+  const bool undo = doc->isUndoRedoEnabled();
+  doc->setUndoRedoEnabled(false);
+  bool escaped = false;
+  RtfReadOptions options;
+  if (!hooks.previewOnly) {
+    options.step = [&](qint64 done, qint64 total) {
+      if (hooks.progress) hooks.progress(done, total);
+      escaped = hooks.escapePressed && hooks.escapePressed();
+      return !escaped;
+    };
+  }
+  QTextCursor cursor(doc);
+  const RtfReadResult read = ReadRtf(data, cursor, ansiCodePage, options);
+  doc->setUndoRedoEnabled(undo);
+  view->moveCursor(QTextCursor::Start);
+  // Said once the editor shows what was read.
+  if (escaped && hooks.loadInterrupted) hooks.loadInterrupted();
   r.ok = read.ok;
   r.error = read.error;
-  r.damaged = read.truncated;
+  if (read.tooManyFonts)
+    r.warning = QStringLiteral("В файле '%1' больше %2 разных шрифтов: текст в остальных показан основным шрифтом.")
+                    .arg(path)
+                    .arg(kRtfMaxFonts);
+  r.interrupted = read.interrupted || (hooks.previewOnly && data.size() < r.fileSize);
+  // Saving would write the replaced fonts over the file's own.
+  r.damaged = (read.truncated && !r.interrupted) || read.tooManyFonts;
   r.lineEnds = LineEnds::CrLf;
-  view->moveCursor(QTextCursor::Start);
-  edit.SetIsLoadAllText(true);
+  edit.SetIsLoadAllText(!r.interrupted);
   return r;
 }
 

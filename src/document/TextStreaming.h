@@ -41,6 +41,7 @@ struct LoadResult {
   int errorNumber = 0;        // and its errno, when the system gave one
   LineEnds lineEnds = LineEnds::CrLf;
   bool utf8Mark = false;      // a UTF-8 byte-order mark was read (and left out of the text)
+  QString warning;            // all was read, but not all is shown as the file has it: why
   qint64 fileSize = 0;
 };
 
@@ -55,9 +56,11 @@ LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::Encodi
                         encodings::DetectionTables& tables, const StreamHooks& hooks,
                         bool userChoseEncoding = false);
 
-// Rich Text Format: the whole file read into the editor (formats kept), or the whole
-// document written; ansiCodePage is the system row's code page.
-LoadResult LoadRtfFromFile(HSRichEdit& edit, const QString& path, int ansiCodePage);
+// Rich Text Format: the whole file read into the editor (formats kept), with progress and
+// Esc as for text, or the whole document written; ansiCodePage is the system row's code page.
+// A file with more fonts than any real document is read whole, the rest of its fonts
+// replaced: it counts as damaged, with a warning that says why.
+LoadResult LoadRtfFromFile(HSRichEdit& edit, const QString& path, int ansiCodePage, const StreamHooks& hooks);
 
 struct SaveResult {
   bool ok = false;

@@ -99,7 +99,7 @@ bool Form1::LoadText(bool duringStartup) {
                                  /*userChoseEncoding=*/true);
   }
   if (enc.currentEncoding == encodings::kRowRtf)
-    r = document::LoadRtfFromFile(*TextCmd_, doc_.fullPath, enc.threadAnsiCodePage);
+    r = document::LoadRtfFromFile(*TextCmd_, doc_.fullPath, enc.threadAnsiCodePage, hooks);
   platform::KeyState::instance().setBusy(false);
   streaming_ = false;
   ClearProgress();
@@ -109,6 +109,8 @@ bool Form1::LoadText(bool duringStartup) {
   if (!r.ok) {
     ShowError(LoadErrorText(doc_.fullPath, r.error, r.errorNumber));
     if (duringStartup) return false;
+  } else if (!r.warning.isEmpty()) {
+    ShowMessage(messages_, r.warning, platform::MsgIcon::Warning);
   }
   if (setup_.loadTextAll) TextCmd_->TextLength(true);
   if (TextCmd_->IsLoadAllText()) TextCmd_->SetAutoURLDetect(!setup_.notHLinks);

@@ -1,20 +1,29 @@
-// Rich Text Format: reading into a QTextDocument, writing it out, and the two together.
+// Rich Text Format: reading into a QTextDocument, writing it out, the two together, and a
+// file loaded into the editor.
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QFont>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <algorithm>
 #include <iostream>
 #include <random>
+#include <vector>
 
+#include "TestSupport.h"
+#include "document/HSRichEdit.h"
 #include "document/RtfReader.h"
 #include "document/RtfWriter.h"
+#include "document/TextMirror.h"
+#include "document/TextStreaming.h"
 
 namespace {
 
+namespace document = tvx::document;
 using tvx::document::ReadRtf;
 using tvx::document::RtfReadResult;
 using tvx::document::WriteRtf;
@@ -137,6 +146,14 @@ TEST(RtfReaderTest, DecodesTextOfEveryKind) {
        QString("bold x\ty")},
       {"field shows its result", R"({\rtf1 see {\field{\*\fldinst{HYPERLINK "http://x"}}{\fldrslt{\ul here}}} and {\field{\fldinst PAGE}{\fldrslt 7}}})",
        1252, QString("see here and 7")},
+      {"a result marked optional is shown too",
+       R"({\rtf1 see {\field{\*\fldinst{HYPERLINK "http://x"}}{\*\fldrslt{\ul here}}} now})", 1252, QString("see here now")},
+      {"a result inside a skipped group stays out", R"({\rtf1 a{\*\bkmkstart x{\*\fldrslt no}}b{\header{\field{\fldrslt no}}}c})",
+       1252, QString("abc")},
+      {"footnote marks are numbered, the notes stay out of the text",
+       R"({\rtf1 One{\super\chftn}{\footnote\pard\plain{\super\chftn} First note.\par}, two{\cs16\super\chftn)"
+       R"({\footnote{\super\chftn} Second\par note.}} and three{\super\chftn}{\footnote\ftnalt x}.})",
+       1252, QString("One1, two2 and three3.")},
       {"destinations skipped",
        "{\\rtf1{\\*\\generator Riched20 10.0;}{\\info{\\title T}{\\author A}}{\\stylesheet{\\s0 Normal;}}"
        "{\\header H}{\\footer F}a{\\pict\\wmetafile8\\picw10 0102ff{}ab\\bin3 }}}}b{\\*\\unknown zz}c\\bin4 {}\\xd}",
@@ -200,6 +217,15 @@ TEST(RtfReaderTest, CharacterFormatsFollowGroups) {
     const int pos = int(out.text.indexOf(QLatin1Char(e.ch)));
     EXPECT_EQ(lookAt(doc, pos), e.look) << "at " << e.ch;
   }
+
+  // Font names given as \uN, their fallback bytes skipped.
+  QTextDocument named;
+  ASSERT_EQ(readInto(named, R"({\rtf1{\fonttbl{\f0\fcharset204 \u1040\'c0\u1088\'f0\u1080\'e8\u1072\'e0\u1083\'eb;})"
+                            R"({\f1\uc2 Noto \u26085\'93\'fa\u26412\'96\'7b;}}\f0 a\f1 b})")
+                .text,
+            QString("ab"));
+  EXPECT_EQ(lookAt(named, 0).family, QString::fromUtf16(u"Ариал"));
+  EXPECT_EQ(lookAt(named, 1).family, QString::fromUtf16(u"Noto 日本"));
 }
 
 TEST(RtfReaderTest, ParagraphFormatsGoWithTheirParagraphEnds) {
@@ -323,18 +349,20 @@ TEST(RtfReaderTest, DeepNestingAndRandomBytesNeverHang) {
 // ------------------------------------------------------------------------------ writing
 
 TEST(RtfWriterTest, CharactersByCodePage) {
+  // Outside ASCII every character goes by its number, then one byte for readers without \u:
+  // the ANSI code page's, or '?'.
   struct Case {
     QString text;
     int codePage;
     QByteArray written;
   } cases[] = {
-      {QString::fromUtf16(u"Пр"), 1251, "\\'cf\\'f0"},
+      {QString::fromUtf16(u"Пр"), 1251, "\\u1055\\'cf\\u1088\\'f0"},
       {QString::fromUtf16(u"Пр"), 1252, "\\u1055?\\u1088?"},
-      {QString::fromUtf16(u"αé"), 1253, "\\'e1\\u233?"},
+      {QString::fromUtf16(u"αé"), 1253, "\\u945\\'e1\\u233?"},
       {QString::fromUtf16(u"😀"), 1251, "\\u-10179?\\u-8704?"},
       {QString::fromUtf16(u"a{b}c\\d"), 1251, "a\\{b\\}c\\\\d"},
       {QString::fromUtf16(u"a\tb"), 1251, "a\\tab b"},
-      {QString::fromUtf16(u"ｱ日"), 932, "\\'b1\\u26085?"},  // a single-byte katakana of 932
+      {QString::fromUtf16(u"ｱ日"), 932, "\\u-143\\'b1\\u26085?"},  // a single-byte katakana of 932
   };
   for (const Case& c : cases) {
     QTextDocument doc;
@@ -343,7 +371,35 @@ TEST(RtfWriterTest, CharactersByCodePage) {
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg" + QByteArray::number(c.codePage) + "\\deff0{\\fonttbl"))
         << rtf.toStdString();
     EXPECT_TRUE(rtf.contains(c.written)) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\uc1"));
     EXPECT_TRUE(rtf.endsWith("}\n"));
+  }
+}
+
+TEST(RtfWriterTest, NoReaderTakesTheTextForAnotherCodePage) {
+  // Some readers take a font's code page from its name ("Arial Greek"), whatever \fcharset
+  // says: bytes of the ANSI code page would read as other letters there.
+  QTextDocument doc;
+  QTextCursor c(&doc);
+  QTextCharFormat f;
+  f.setFontFamilies({QString::fromUtf16(u"Шрифт Ω")});
+  c.insertText(QString::fromUtf16(u"Привет, ёж! Ελλάδα € «»"), f);
+  const QByteArray rtf = WriteRtf(doc, 0, -1, 1251);
+  // The file is ASCII, and each escaped byte is the one fallback (\uc1) of the \uN before it.
+  QString rest = QString::fromLatin1(rtf);
+  rest.remove(QRegularExpression(R"(\\u-?\d+(\\'[0-9a-f]{2}|\?))"));
+  EXPECT_FALSE(rest.contains(u"\\'")) << rtf.toStdString();
+  EXPECT_FALSE(rest.contains(QRegularExpression(R"(\\u-?\d)"))) << rtf.toStdString();
+  EXPECT_TRUE(std::all_of(rtf.begin(), rtf.end(), [](char b) { return uchar(b) < 0x80; }));
+
+  for (const QByteArray& greek : {QByteArray("\\fcharset161"), QByteArray("\\cpg1253")}) {
+    SCOPED_TRACE(greek.toStdString());
+    QByteArray guessed = rtf;
+    guessed.replace("\\fcharset204", "\\fcharset204" + greek);
+    QTextDocument back;
+    const ReadOutcome out = readInto(back, guessed, 1251);
+    EXPECT_EQ(out.text, QString::fromUtf16(u"Привет, ёж! Ελλάδα € «»"));
+    EXPECT_EQ(lookAt(back, 0).family, QString::fromUtf16(u"Шрифт Ω"));
   }
 }
 
@@ -425,6 +481,7 @@ class RtfRoundTripTest : public ::testing::Test {
     para(Qt::AlignLeft, 0, 0, 0);
     c.insertBlock();
     run(QString::fromUtf16(u"日本語 é\u00A0ß"), [](QTextCharFormat& f) { f.setFontFamilies({"Noto Sans CJK JP"}); });
+    run(QString::fromUtf16(u" ёж"), [](QTextCharFormat& f) { f.setFontFamilies({QString::fromUtf16(u"Шрифт Ω 明朝")}); });
   }
 
   // Every character and paragraph of b looks as in a, from a's position from on.
@@ -492,7 +549,7 @@ TEST_F(RtfRoundTripTest, EveryCutOfTheFileReadsAPrefix) {
   }
 }
 
-TEST(RtfSpeedTest, MegabyteOfFormattedRussianReadsFast) {
+TEST(RtfReaderTest, AMegabyteOfFormattedRussianReadsAndWritesBack) {
   // About 300 pages: paragraphs of Cyrillic as \'hh bytes, a format change every few words.
   const QByteArray words[] = {"\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2", "\\'ec\\'e8\\'f0", "\\'f2\\'e5\\'ea\\'f1\\'f2",
                               "\\'e4\\'eb\\'e8\\'ed\\'ed\\'fb\\'e9", "\\'f4\\'e0\\'e9\\'eb"};
@@ -516,24 +573,104 @@ TEST(RtfSpeedTest, MegabyteOfFormattedRussianReadsFast) {
   rtf += "}";
 
   QTextDocument doc;
-  QElapsedTimer timer;
-  timer.start();
   const ReadOutcome out = readInto(doc, rtf, 1252);
-  const qint64 readMs = timer.elapsed();
-  timer.restart();
-  const QByteArray written = WriteRtf(doc, 0, -1, 1251);
-  const qint64 writeMs = timer.elapsed();
-
   ASSERT_TRUE(out.result.ok);
+  EXPECT_FALSE(out.result.truncated);
   EXPECT_EQ(doc.blockCount(), paragraphs);
   EXPECT_EQ(out.text.size(), letters + paragraphs - 1);
   EXPECT_TRUE(out.text.startsWith(QString::fromUtf16(u"Привет мир текст")));
-  std::cout << "[ timing ] " << rtf.size() << " bytes of RTF, " << paragraphs << " paragraphs: read " << readMs
-            << " ms, written back (" << written.size() << " bytes) in " << writeMs << " ms\n";
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-  EXPECT_LT(readMs, 1000);
-  EXPECT_LT(writeMs, 1000);
-#endif
+
+  // Written and read again, it is the same text and, written once more, the same file.
+  const QByteArray written = WriteRtf(doc, 0, -1, 1251);
+  QTextDocument back;
+  EXPECT_EQ(readInto(back, written, 1251).text, out.text);
+  EXPECT_TRUE(WriteRtf(back, 0, -1, 1251) == written);
+}
+
+// ------------------------------------------------------------------------------ loading a file
+
+class RtfLoadTest : public testsupport::TempHomeTest {
+ protected:
+  QTextDocument& doc() { return *qobject_cast<QTextEdit*>(edit_.RichEdithWnd())->document(); }
+  document::LoadResult load(const QByteArray& rtf) {
+    testsupport::writeAll(path("a.rtf"), rtf);
+    return document::LoadRtfFromFile(edit_, path("a.rtf"), 1251, hooks_);
+  }
+
+  document::StreamHooks hooks_;
+  document::HSRichEdit edit_;
+};
+
+// Paragraphs "p0", "p1" ... as RTF.
+QByteArray numberedParagraphs(int count) {
+  QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 ";
+  for (int i = 0; i < count; ++i) rtf += "p" + QByteArray::number(i) + "\\par\n";
+  return rtf + "}";
+}
+
+TEST_F(RtfLoadTest, ProgressAsItReadsAndEscKeepsWhatWasRead) {
+  constexpr int kParagraphs = 150000;  // about 1.7 MB
+  const QByteArray rtf = numberedParagraphs(kParagraphs);
+  std::vector<std::pair<qint64, qint64>> progress;
+  hooks_.progress = [&](qint64 amount, qint64 total) { progress.emplace_back(amount, total); };
+  int polls = 0;
+  int messages = 0;
+  hooks_.escapePressed = [&] { return ++polls == 0; };
+  hooks_.loadInterrupted = [&] { ++messages; };
+
+  document::LoadResult r = load(rtf);
+  ASSERT_TRUE(r.ok);
+  EXPECT_FALSE(r.interrupted);
+  EXPECT_EQ(messages, 0);
+  EXPECT_EQ(doc().blockCount(), kParagraphs);
+  EXPECT_EQ(doc().lastBlock().text(), QStringLiteral("p%1").arg(kParagraphs - 1));
+  EXPECT_TRUE(edit_.IsLoadAllText());
+  EXPECT_FALSE(edit_.CanUndo()) << "opening a file is not an edit";
+  ASSERT_GE(progress.size(), 4u);
+  EXPECT_EQ(polls, int(progress.size())) << "Esc is looked at with every progress step";
+  for (size_t i = 0; i < progress.size(); ++i) {
+    EXPECT_EQ(progress[i].second, rtf.size());
+    EXPECT_LT(progress[i].first, rtf.size());
+    if (i > 0) EXPECT_GT(progress[i].first, progress[i - 1].first);
+  }
+
+  // Esc at the second look: the first part stays, whole paragraphs but maybe the last, and
+  // the load says it stopped.
+  polls = 0;
+  hooks_.escapePressed = [&] { return ++polls == 2; };
+  r = load(rtf);
+  EXPECT_TRUE(r.ok);
+  EXPECT_TRUE(r.interrupted);
+  EXPECT_FALSE(r.damaged);
+  EXPECT_EQ(messages, 1);
+  EXPECT_FALSE(edit_.IsLoadAllText());
+  const int kept = doc().blockCount();
+  EXPECT_GT(kept, 1);
+  EXPECT_LT(kept, kParagraphs / 2);
+  for (int i = 0; i + 1 < kept; ++i) ASSERT_EQ(doc().findBlockByNumber(i).text(), QStringLiteral("p%1").arg(i));
+  EXPECT_TRUE(QStringLiteral("p%1").arg(kept - 1).startsWith(doc().lastBlock().text()));
+  EXPECT_EQ(edit_.Mirror().size(), doc().characterCount() - 1) << "the editor's own copy of the text follows";
+}
+
+TEST_F(RtfLoadTest, FontsBeyondTheBoundTakeTheEditorsFontAndTheLoadSaysSo) {
+  // Each paragraph in a font of its own: more than any real document has.
+  constexpr int kFonts = tvx::document::kRtfMaxFonts + 20;
+  QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl";
+  for (int i = 0; i < kFonts; ++i) rtf += "{\\f" + QByteArray::number(i) + " Font" + QByteArray::number(i) + ";}";
+  rtf += "}";
+  for (int i = 0; i < kFonts; ++i) rtf += "{\\f" + QByteArray::number(i) + " p" + QByteArray::number(i) + "}\\par\n";
+  rtf += "}";
+
+  const document::LoadResult r = load(rtf);
+  EXPECT_TRUE(r.ok);
+  EXPECT_TRUE(r.damaged) << "saving would not give the file back";
+  EXPECT_TRUE(r.warning.contains(QStringLiteral("больше %1 разных шрифтов").arg(tvx::document::kRtfMaxFonts)));
+  EXPECT_FALSE(r.interrupted);
+  ASSERT_EQ(doc().blockCount(), kFonts) << "all the text is read";
+  EXPECT_EQ(doc().lastBlock().text(), QStringLiteral("p%1").arg(kFonts - 1));
+  EXPECT_EQ(lookAt(doc(), 0).family, QStringLiteral("Font0"));
+  const int late = doc().findBlockByNumber(kFonts - 5).position();
+  EXPECT_EQ(lookAt(doc(), late).family, QString());
 }
 
 }  // namespace
