@@ -29,8 +29,8 @@
 #include "platform/CommandLine.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedDialogs.h"
-#include "shell/Form1.h"
-#include "shell/ProcessState.h"
+#include "shell/MainWindow.h"
+#include "host/ProcessState.h"
 
 namespace {
 
@@ -168,11 +168,11 @@ const StartupCase kStartupCases[] = {
 
 // A main window started as main() does, in its own settings folder, until its start-up
 // has run; false when it did not finish within a minute.
-bool StartWindow(const QString& home, std::unique_ptr<tvx::shell::ProcessState>& process,
-                 platform::ScriptedDialogs& dialogs, std::unique_ptr<tvx::shell::Form1>& window) {
-  process = std::make_unique<tvx::shell::ProcessState>();
+bool StartWindow(const QString& home, std::unique_ptr<tvx::host::ProcessState>& process,
+                 platform::ScriptedDialogs& dialogs, std::unique_ptr<tvx::shell::MainWindow>& window) {
+  process = std::make_unique<tvx::host::ProcessState>();
   process->settings.paths = platform::DetectAppPaths(home + QStringLiteral("/bin/tavrinox"));
-  window = std::make_unique<tvx::shell::Form1>(*process, dialogs);
+  window = std::make_unique<tvx::shell::MainWindow>(*process, dialogs);
   window->show();
   QElapsedTimer limit;
   limit.start();
@@ -196,8 +196,8 @@ void BM_Startup(benchmark::State& state, const StartupCase* c) {
     // As a file written a while before the start: one read just after a change is not
     // kept for the next (the time stamp may not show a second change).
     ::usleep(100'000);
-    std::unique_ptr<tvx::shell::ProcessState> process;
-    std::unique_ptr<tvx::shell::Form1> window;
+    std::unique_ptr<tvx::host::ProcessState> process;
+    std::unique_ptr<tvx::shell::MainWindow> window;
     state.ResumeTiming();
     const bool started = StartWindow(home, process, dialogs, window);
     state.PauseTiming();

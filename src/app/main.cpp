@@ -8,8 +8,8 @@
 #include "platform/LocaleInfo.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtTranslations.h"
-#include "shell/Form1.h"
-#include "shell/ProcessState.h"
+#include "shell/MainWindow.h"
+#include "host/ProcessState.h"
 
 namespace {
 
@@ -37,12 +37,12 @@ int main(int argc, char** argv) {
   tvx::platform::InstallQtTranslations();
   tvx::platform::KeyState::instance().install();
 
-  tvx::shell::ProcessState process;
+  tvx::host::ProcessState process;
   process.settings.paths = tvx::platform::DetectAppPaths(QCoreApplication::applicationFilePath());
   process.commandLine = tvx::platform::ParseCommandLine(QCoreApplication::arguments().mid(1));
 
   tvx::platform::QtDialogs dialogs;
-  tvx::shell::Form1 window(process, dialogs);
+  tvx::shell::MainWindow window(process, dialogs);
   window.show();
   return app.exec();
 }

@@ -1,6 +1,6 @@
 #include "document/DocumentState.h"
 
-#include "shell/Catalogs.h"
+#include "messages/Catalogs.h"
 
 namespace tvx::document {
 
@@ -8,8 +8,8 @@ const QString kTitleSuffix = QStringLiteral(" - Tavrinox");
 
 QString WindowCaption(const DocumentState& doc) {
   QString caption = doc.fileName;
-  if (doc.state == 1) caption += shell::CatalogEntry(1, 2);
-  else if (doc.state == 2) caption += shell::CatalogEntry(1, 1);
+  if (doc.state == 1) caption += messages::CatalogEntry(1, 2);
+  else if (doc.state == 2) caption += messages::CatalogEntry(1, 1);
   return caption + kTitleSuffix;
 }
 
@@ -23,18 +23,24 @@ QString DocumentStateText(const DocumentState& doc) {
   } else {
     entry = 4;
   }
-  return shell::CatalogEntry(1, entry);
+  return messages::CatalogEntry(1, entry);
 }
 
 void NameNewDocument(DocumentState& doc, const QString& folder, const QString& extension) {
   doc.isNew = true;
   doc.editMode = true;
   doc.extension = extension;
-  doc.fileName = shell::CatalogEntry(4, 5) + extension;
+  doc.fileName = messages::CatalogEntry(4, 5) + extension;
   doc.folder = folder;
   doc.fullPath = (folder.endsWith(u'/') ? folder : folder + u'/') + doc.fileName;
   doc.webAnchor.clear();
   doc.state = 1;
+}
+
+DocKind ShownKind(const DocumentState& doc) {
+  const bool web = doc.editMode ? doc.webEdit : doc.webView;
+  if (!web) return DocKind::Text;
+  return doc.picture ? DocKind::Picture : DocKind::Web;
 }
 
 }  // namespace tvx::document

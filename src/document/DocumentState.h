@@ -40,6 +40,12 @@ struct DocumentState {
   bool incomplete = false;
 };
 
+// How a document is shown: its text in the editor, or a page or picture in the web view.
+enum class DocKind { Text, Web, Picture };
+
+// The kind the document is shown as in its present mode.
+DocKind ShownKind(const DocumentState& doc);
+
 extern const QString kTitleSuffix;  // " - Tavrinox"
 
 // File name, " <новый>" or " <изменен>" by state, " - Tavrinox".

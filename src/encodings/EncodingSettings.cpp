@@ -1,6 +1,6 @@
 #include "encodings/EncodingSettings.h"
 
-#include "shell/IniValues.h"
+#include "settings/IniValues.h"
 
 namespace tvx::encodings {
 namespace {
@@ -11,24 +11,24 @@ const QString kTextCode = QStringLiteral("TextCode");
 }  // namespace
 
 std::optional<int> ParseTextLoc(const QString& stored, int groupCount) {
-  const std::optional<int> v = shell::ParseIniInteger(stored, false);
+  const std::optional<int> v = settings::ParseIniInteger(stored, false);
   if (!v || *v < -1 || *v > groupCount - 1) return std::nullopt;
   return v;
 }
 
 std::optional<int> ParseTextCode(const QString& stored, int rowCount) {
-  const std::optional<int> v = shell::ParseIniInteger(stored, false);
+  const std::optional<int> v = settings::ParseIniInteger(stored, false);
   if (!v) return 0;
   if (*v < 0 || *v > rowCount - 1) return std::nullopt;
   return v;
 }
 
-void LoadStartupGroup(EncodingState& state, const shell::SettingsFiles& files) {
+void LoadStartupGroup(EncodingState& state, const settings::SettingsFiles& files) {
   std::optional<int> group =
-      ParseTextLoc(shell::ReadSetupRaw(files, kTextLoc), int(state.languageGroups.size()));
+      ParseTextLoc(settings::ReadSetupRaw(files, kTextLoc), int(state.languageGroups.size()));
   if (!group) {
     group = 0;
-    shell::WriteSetupValue(files, kTextLoc, QStringLiteral("0"));
+    settings::WriteSetupValue(files, kTextLoc, QStringLiteral("0"));
   }
   if (*group == -1) {
     LoadAllCodePages(state);
@@ -41,11 +41,11 @@ void LoadStartupGroup(EncodingState& state, const shell::SettingsFiles& files) {
   state.detectionTablesStale = true;
 }
 
-int ReadTextCode(EncodingState& state, const shell::SettingsFiles& files) {
-  std::optional<int> row = ParseTextCode(shell::ReadSetupRaw(files, kTextCode), int(state.table.size()));
+int ReadTextCode(EncodingState& state, const settings::SettingsFiles& files) {
+  std::optional<int> row = ParseTextCode(settings::ReadSetupRaw(files, kTextCode), int(state.table.size()));
   if (!row) {
     row = 0;
-    shell::WriteSetupValue(files, kTextCode, QStringLiteral("0"));
+    settings::WriteSetupValue(files, kTextCode, QStringLiteral("0"));
   }
   state.lastRow = *row;
   return *row;

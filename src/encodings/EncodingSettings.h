@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "encodings/EncodingTable.h"
-#include "shell/Settings.h"
+#include "settings/Settings.h"
 
 namespace tvx::encodings {
 
@@ -18,10 +18,10 @@ std::optional<int> ParseTextCode(const QString& stored, int rowCount);
 
 // Start-up, after InitEncodingTable: reads "TextLoc" and loads its group (-1 all code
 // pages; a group that cannot be loaded gives the first group).
-void LoadStartupGroup(EncodingState& state, const shell::SettingsFiles& files);
+void LoadStartupGroup(EncodingState& state, const settings::SettingsFiles& files);
 
 // The default row for new texts; also becomes state.lastRow.
-int ReadTextCode(EncodingState& state, const shell::SettingsFiles& files);
+int ReadTextCode(EncodingState& state, const settings::SettingsFiles& files);
 
 // The "TextLoc" value that selects group at the next start, when the group list is
 // rebuilt with the thread locale first (after the languages list was saved it is held

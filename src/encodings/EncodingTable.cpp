@@ -5,7 +5,7 @@
 #include "encodings/EncodingNames.h"
 #include "platform/CodePages.h"
 #include "platform/IniFile.h"
-#include "shell/IniValues.h"
+#include "settings/IniValues.h"
 
 namespace tvx::encodings {
 namespace {
@@ -28,7 +28,7 @@ void addRow(EncodingState& state, int codePage, int kind) {
 std::vector<int> ParseLanguageGroups(int threadLcid, const QString& locales) {
   std::vector<int> groups{threadLcid};
   for (const QString& item : locales.split(u';')) {
-    const std::optional<int> lcid = shell::ParseIniInteger(item, false);
+    const std::optional<int> lcid = settings::ParseIniInteger(item, false);
     if (lcid && *lcid > 0 && *lcid != threadLcid) groups.push_back(*lcid);
   }
   return groups;
@@ -69,7 +69,7 @@ bool LoadLanguageGroup(EncodingState& state, int group) {
   if (!state.multiCodePath.isEmpty()) {
     const QString section = QString::number(lcid);
     for (int i = 0; i < kMaxFurtherCodePages; ++i) {
-      const std::optional<int> cp = shell::ParseIniInteger(
+      const std::optional<int> cp = settings::ParseIniInteger(
           platform::iniReadString(state.multiCodePath, section, QString::number(i)), false);
       if (!cp || *cp < 0) break;
       addRow(state, *cp, kKindOther);

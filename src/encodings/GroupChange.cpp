@@ -10,12 +10,12 @@
 
 namespace tvx::encodings {
 
-void CodeLngS_Check(EncodingState& state, int group, const shell::SettingsFiles& files) {
+void CodeLngS_Check(EncodingState& state, int group, const settings::SettingsFiles& files) {
   if (group >= int(state.languageGroups.size())) group = -1;
   state.currentGroup = group;
   const int lcid = group >= 0 ? state.languageGroups[size_t(group)] : state.threadLcid;
   state.groupPrimaryLanguage = lcid & 0xff;
-  shell::WriteSetupValue(files, QStringLiteral("TextLoc"), QString::number(TextLocValueFor(state, group)));
+  settings::WriteSetupValue(files, QStringLiteral("TextLoc"), QString::number(TextLocValueFor(state, group)));
 }
 
 void Set_CodeLngS(EncodingState& state, int group) {
@@ -24,7 +24,7 @@ void Set_CodeLngS(EncodingState& state, int group) {
   state.encodingMenuStale = true;
 }
 
-int ChangeLanguageGroup(EncodingState& state, int group, const shell::SettingsFiles& files) {
+int ChangeLanguageGroup(EncodingState& state, int group, const settings::SettingsFiles& files) {
   // The encoding to find again: the current one, or the one set last while automatic.
   const int current = state.currentEncoding;
   const bool wasUnicode = current == kRowUnicode || (current == kRowAutomatic && state.lastRow == kRowUnicode);
@@ -64,7 +64,7 @@ QString LocalesSettingFor(const std::vector<int>& locales) {
 }
 
 int ApplyLanguageList(EncodingState& state, const std::vector<int>& saved,
-                      const shell::SettingsFiles& files) {
+                      const settings::SettingsFiles& files) {
   if (state.currentGroup != -1) {
     const int chosen = state.currentGroup < int(state.languageGroups.size())
                            ? state.languageGroups[size_t(state.currentGroup)]

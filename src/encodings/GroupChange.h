@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "encodings/EncodingTable.h"
-#include "shell/Settings.h"
+#include "settings/Settings.h"
 
 namespace tvx::encodings {
 
 // Group -1 means all code pages. Makes group current, records its primary language for
 // the keyboard-layout commands and writes "TextLoc".
-void CodeLngS_Check(EncodingState& state, int group, const shell::SettingsFiles& files);
+void CodeLngS_Check(EncodingState& state, int group, const settings::SettingsFiles& files);
 
 // Loads the rows of group (-1: all code pages; a group that cannot be loaded gives the
 // first group) and marks the encoding menu for rebuilding.
@@ -20,7 +20,7 @@ void Set_CodeLngS(EncodingState& state, int group);
 // The whole group change: the current encoding follows its code page into the new table
 // (the Unicode row stays Unicode), becomes automatic when the new table lacks it, and the
 // detection tables are marked for reloading. Returns the new current encoding.
-int ChangeLanguageGroup(EncodingState& state, int group, const shell::SettingsFiles& files);
+int ChangeLanguageGroup(EncodingState& state, int group, const settings::SettingsFiles& files);
 
 // One entry of the languages list of the settings dialog.
 struct LanguageListItem {
@@ -40,6 +40,6 @@ QString LocalesSettingFor(const std::vector<int>& locales);
 // code pages); then a group change to the current group runs. Returns the new current
 // encoding.
 int ApplyLanguageList(EncodingState& state, const std::vector<int>& saved,
-                      const shell::SettingsFiles& files);
+                      const settings::SettingsFiles& files);
 
 }  // namespace tvx::encodings

@@ -1,14 +1,14 @@
 #include "search/InsertSelText.h"
 
 #include "document/HSRichEdit.h"
-#include "shell/Catalogs.h"
+#include "messages/Catalogs.h"
 
 namespace tvx::search {
 
 void InsertSelText(document::HSRichEdit& edit, const QString& text, bool isSelLen, const BusyFeedback& feedback) {
   const bool wasLocked = edit.Locked();
   if (feedback) {
-    feedback(shell::CatalogEntry(9, 12));
+    feedback(messages::CatalogEntry(9, 12));
     edit.SetLocked(true);
   }
   int start = 0, end = 0;

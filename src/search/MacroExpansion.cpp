@@ -15,8 +15,8 @@
 #include "document/TextFiles.h"
 #include "platform/CodePageConverter.h"
 #include "platform/IniFile.h"
-#include "shell/Catalogs.h"
-#include "shell/RawSections.h"
+#include "messages/Catalogs.h"
+#include "settings/RawSections.h"
 
 namespace tvx::search {
 namespace {
@@ -359,7 +359,7 @@ class Expander {
     }
     if (!table && !key.isEmpty()) return platform::iniReadString(file.path, section, key);
     const QString whole = readWhole(file.path, row, unicode);
-    const QString text = section.isEmpty() || whole.isEmpty() ? whole : shell::ReadRawSection(whole, section);
+    const QString text = section.isEmpty() || whole.isEmpty() ? whole : settings::ReadRawSection(whole, section);
     return table ? formatTable(text, options, flags_.listModeOutput) : text;
   }
 
@@ -375,7 +375,7 @@ class Expander {
   }
 
   void report(const QString& path, const QString& error) const {
-    if (ctx_.reportError) ctx_.reportError(shell::CatalogText(14, 9, {path}) + kCrLf + error);
+    if (ctx_.reportError) ctx_.reportError(messages::CatalogText(14, 9, {path}) + kCrLf + error);
   }
 
   const MacroContext& ctx_;

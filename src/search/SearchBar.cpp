@@ -14,8 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "shell/Catalogs.h"
-#include "shell/Icons.h"
+#include "messages/Catalogs.h"
+#include "platform/Icons.h"
 
 namespace tvx::search {
 namespace {
@@ -46,7 +46,7 @@ SearchBar::SearchBar(QWidget* window) : QToolBar(QStringLiteral("Поиск - з
     f->setCompleter(nullptr);  // our own completion prefers older history entries
     f->setMinimumWidth(150);
     f->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    const QString tag = shell::CatalogEntry(3, i == 0 ? 13 : 14);
+    const QString tag = messages::CatalogEntry(3, i == 0 ? 13 : 14);
     f->setToolTip(tag);
     f->setAccessibleName(tag);
     f->lineEdit()->setAcceptDrops(false);  // drops replace the whole text: handled below
@@ -64,15 +64,15 @@ SearchBar::SearchBar(QWidget* window) : QToolBar(QStringLiteral("Поиск - з
   const auto button = [this](const QString& tip, const QString& icon, const QString& glyph) {
     auto* b = new QToolButton(this);
     b->setToolTip(tip);
-    b->setIcon(shell::ToolIcon(icon, glyph));
+    b->setIcon(platform::ToolIcon(icon, glyph));
     b->setAutoRaise(true);
     return b;
   };
-  findButton_ = button(shell::CatalogEntry(3, 0), QStringLiteral("edit-find"), QStringLiteral("F"));
+  findButton_ = button(messages::CatalogEntry(3, 0), QStringLiteral("edit-find"), QStringLiteral("F"));
   findButton_->setObjectName(QStringLiteral("FindButton"));
-  replaceButton_ = button(shell::CatalogEntry(3, 1), QStringLiteral("edit-find-replace"), QStringLiteral("R"));
+  replaceButton_ = button(messages::CatalogEntry(3, 1), QStringLiteral("edit-find-replace"), QStringLiteral("R"));
   replaceButton_->setObjectName(QStringLiteral("ReplaceButton"));
-  optionsButton_ = button(shell::CatalogEntry(3, 2), QStringLiteral("preferences-system"), QStringLiteral("…"));
+  optionsButton_ = button(messages::CatalogEntry(3, 2), QStringLiteral("preferences-system"), QStringLiteral("…"));
   optionsButton_->setObjectName(QStringLiteral("OptionsButton"));
   optionsButton_->setCheckable(true);
   optionsButton_->installEventFilter(this);
@@ -117,7 +117,7 @@ void SearchBar::buildPanel() {
     }
     auto* c = new QCheckBox(QString::fromUtf16(box.caption), panel_);
     c->setObjectName(QStringLiteral("CheckOpt(%1)").arg(box.index));
-    c->setToolTip(shell::CatalogEntry(3, box.tooltipEntry));
+    c->setToolTip(messages::CatalogEntry(3, box.tooltipEntry));
     if (box.index == kOptReplace) c->setStyleSheet(QStringLiteral("color: red"));
     if (box.index == kOptFromStart) c->setStyleSheet(QStringLiteral("color: palette(highlight)"));
     c->installEventFilter(this);

@@ -11,7 +11,7 @@
 #include "document/TextMirror.h"
 #include "platform/KeyState.h"
 #include "search/EditorBatch.h"
-#include "shell/Catalogs.h"
+#include "messages/Catalogs.h"
 
 namespace tvx::search {
 
@@ -151,7 +151,7 @@ class PassProgress {
   void step(int done, qint64 value, qint64 maximum, bool force = false) {
     if (!ctx_.progress || (!force && timer_.elapsed() < kProgressIntervalMs)) return;
     timer_.restart();
-    ctx_.progress(status_ + u' ' + QString::number(done) + shell::CatalogEntry(9, 10), value, maximum);
+    ctx_.progress(status_ + u' ' + QString::number(done) + messages::CatalogEntry(9, 10), value, maximum);
   }
 
  private:
@@ -161,7 +161,7 @@ class PassProgress {
 };
 
 QString ResultText(int item, const QStringList& values = {}) {
-  return shell::CatalogText(kResultCatalog, item, values);
+  return messages::CatalogText(kResultCatalog, item, values);
 }
 
 // The message box (if any) that ends a run.
@@ -170,7 +170,7 @@ void Report(SearchState& st, const SearchContext& ctx, const QString& rawSearch,
   using platform::MsgButtons;
   using platform::MsgIcon;
   if (rawSearch.isEmpty()) {
-    shell::ShowMessage(ctx.messages, ResultText(0), MsgIcon::Information);
+    messages::ShowMessage(ctx.messages, ResultText(0), MsgIcon::Information);
     return;
   }
   const QString count = QString::number(st.count);
@@ -185,11 +185,11 @@ void Report(SearchState& st, const SearchContext& ctx, const QString& rawSearch,
       text = st.replace ? ResultText(8, {rawSearch, place}) : ResultText(7, {rawSearch, place});
     }
     if (st.cancelled) {
-      shell::ShowMessage(ctx.messages, text + QLatin1String("\r\n\r\n") + shell::CatalogEntry(13, 1),
+      messages::ShowMessage(ctx.messages, text + QLatin1String("\r\n\r\n") + messages::CatalogEntry(13, 1),
                          MsgIcon::Question, MsgButtons::YesNo);
-      shell::EscapeConsumed() = false;
+      messages::EscapeConsumed() = false;
     } else {
-      shell::ShowMessage(ctx.messages, text, MsgIcon::Information);
+      messages::ShowMessage(ctx.messages, text, MsgIcon::Information);
     }
     SetFromStart(st, ctx, true);
     return;
@@ -201,7 +201,7 @@ void Report(SearchState& st, const SearchContext& ctx, const QString& rawSearch,
   else
     text = st.count > 0 ? ResultText(4, {rawSearch, place, count}) : ResultText(3, {rawSearch, place});
   st.count = 0;
-  shell::ShowMessage(ctx.messages, text, MsgIcon::Information);
+  messages::ShowMessage(ctx.messages, text, MsgIcon::Information);
   SetFromStart(st, ctx, true);
 }
 
@@ -284,7 +284,7 @@ int FindNextOccurrence(SearchState& st, const SearchContext& ctx) {
 
 int FindReplaceAll(SearchState& st, const SearchContext& ctx, const QString& tag) {
   HSRichEdit& edit = *ctx.edit;
-  QString status = shell::CatalogEntry(kResultCatalog, st.replace ? 12 : 11);
+  QString status = messages::CatalogEntry(kResultCatalog, st.replace ? 12 : 11);
   if (st.list) status += tag;
   status += QLatin1String(" ...");
   PassProgress progress(ctx, status);
@@ -332,7 +332,7 @@ int FindReplaceAll(SearchState& st, const SearchContext& ctx, const QString& tag
     ++result;
     progress.step(result, st.currentEnd, st.range.end);
     if (escape()) {
-      shell::EscapeConsumed() = true;
+      messages::EscapeConsumed() = true;
       st.cancelled = true;
       break;
     }
@@ -373,7 +373,7 @@ void FindReplace(SearchState& st, const SearchContext& ctx, bool upward, bool re
   Call(ctx.busyPointer, true);
   Call(ctx.documentReady, false);
   ReadSearchOptions(st, ctx.options ? ctx.options() : OptionValues{});
-  const QString place = shell::CatalogEntry(kResultCatalog, st.inSelection ? 2 : 1);
+  const QString place = messages::CatalogEntry(kResultCatalog, st.inSelection ? 2 : 1);
   edit.BeginUndoGroup();
   st.upward = upward;
   st.replace = replace;
@@ -435,7 +435,7 @@ void FindReplace(SearchState& st, const SearchContext& ctx, bool upward, bool re
       sum += FindReplaceAll(st, ctx, QString::number(i + 1) + u':' + QString::number(items));
       if (st.cancelled) {
         ProcessEvents(ctx);
-        shell::EscapeConsumed() = true;
+        messages::EscapeConsumed() = true;
         break;
       }
     } else {

@@ -14,7 +14,7 @@
 #include "search/InsertSelText.h"
 #include "search/MacroExpansion.h"
 #include "search/SearchHistory.h"
-#include "shell/MessageBox.h"
+#include "messages/MessageBox.h"
 
 namespace tvx::document {
 class HSRichEdit;
@@ -74,7 +74,7 @@ TraceColours TraceColoursFor(int bitsPerPixel);
 // What the engine needs from the window around it. Empty callbacks do nothing.
 struct SearchContext {
   document::HSRichEdit* edit = nullptr;  // TextCmd
-  shell::MessageHost messages;           // result boxes; focusBack returns the focus where it was
+  messages::MessageHost messages;           // result boxes; focusBack returns the focus where it was
   std::function<QString()> searchText;   // FindString(0), as typed
   std::function<QString()> replaceText;  // FindString(1), as typed
   std::function<OptionValues()> options;       // the nine boxes

@@ -6,14 +6,14 @@
 #include <QMenuBar>
 #include <vector>
 
-#include "shell/Catalogs.h"
+#include "messages/Catalogs.h"
 
 namespace tvx::shell {
 
 namespace {
 
 QString RowCaption(const MenuRow& row) {
-  if (row.catalogEntry >= 0) return CatalogEntry(1, row.catalogEntry);
+  if (row.catalogEntry >= 0) return messages::CatalogEntry(1, row.catalogEntry);
   return QString::fromUtf8(row.caption);
 }
 
@@ -49,12 +49,6 @@ void ApplyShortcut(QAction* action, const MenuRow& row, QHash<QString, QString>&
 }
 
 }  // namespace
-
-QString MenuText(const QString& caption) {
-  QString text = caption;
-  text.replace(QLatin1Char('&'), QLatin1String("&&"));
-  return text;
-}
 
 MenuBarItems BuildMenuBar(QMenuBar* bar, std::span<const MenuRow> rows) {
   MenuBarItems items;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <span>
 
+#include "host/WindowContext.h"
 #include "shell/MenuTree.h"
 
 class QAction;
@@ -29,7 +30,6 @@ struct MenuBarItems {
 // Shortcuts are window shortcuts: they fire wherever the focus is in the bar's window.
 MenuBarItems BuildMenuBar(QMenuBar* bar, std::span<const MenuRow> rows = MenuTreeRows());
 
-// A caption as menu text: Qt reads a single "&" as a mnemonic marker and hides it.
-QString MenuText(const QString& caption);
+using host::MenuText;
 
 }  // namespace tvx::shell

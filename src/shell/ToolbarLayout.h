@@ -4,11 +4,17 @@
 #include <QString>
 #include <vector>
 
+#include "document/DocumentState.h"
+#include "host/ToolbarIndex.h"
+
 namespace tvx::shell {
 
-enum class DocKind { Text, Web, Picture };
-
-enum ToolbarIndex { kStandardBar = 0, kSearchBar = 1, kWebBar = 2, kStatusBar = 3 };
+using document::DocKind;
+using host::ToolbarIndex;
+using host::kStandardBar;
+using host::kSearchBar;
+using host::kWebBar;
+using host::kStatusBar;
 
 // Text documents and pages have toolbars of their own; the status strip is always there.
 bool ToolbarApplies(int index, DocKind kind);

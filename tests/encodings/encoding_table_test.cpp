@@ -12,7 +12,7 @@
 #include "encodings/EncodingTable.h"
 #include "encodings/GroupChange.h"
 #include "platform/CodePages.h"
-#include "shell/Settings.h"
+#include "settings/Settings.h"
 
 using namespace tvx;
 using namespace tvx::encodings;
@@ -41,7 +41,7 @@ class EncodingTableTest : public testsupport::TempHomeTest {
 
   void writeMultiCode(const QByteArray& text) { testsupport::writeAll(path("MultiCode.ini"), text); }
   void writeSetup(const QByteArray& lines) { testsupport::writeAll(files_.currentPath, "[Setup]\r\n" + lines); }
-  QString setup(const char* key) const { return shell::ReadSetupRaw(files_, key); }
+  QString setup(const char* key) const { return settings::ReadSetupRaw(files_, key); }
 
   // Start-up as the program runs it: groups and fixed rows, then the group of "TextLoc".
   void start(const QString& locales) {
@@ -56,7 +56,7 @@ class EncodingTableTest : public testsupport::TempHomeTest {
   }
   int rowOf(int codePage) const { return FindRowByCodePage(state_, codePage); }
 
-  shell::SettingsFiles files_;
+  settings::SettingsFiles files_;
   EncodingState state_;
 };
 
@@ -401,8 +401,8 @@ TEST_F(EncodingTableTest, SavedLanguageListKeepsTheChosenLocale) {
   EXPECT_EQ(FindRowByKind(state_, kKindWin), 6);
   // The next start puts the thread locale first: English is then group 2.
   EXPECT_EQ(setup("TextLoc"), QStringLiteral("2"));
-  shell::WriteSetupValue(files_, "Locales", LocalesSettingFor(state_.languageGroups));
-  start(shell::ReadSetupRaw(files_, "Locales"));
+  settings::WriteSetupValue(files_, "Locales", LocalesSettingFor(state_.languageGroups));
+  start(settings::ReadSetupRaw(files_, "Locales"));
   EXPECT_EQ(state_.languageGroups[size_t(state_.currentGroup)], 1033);
 
   // The chosen locale left the list: all code pages.

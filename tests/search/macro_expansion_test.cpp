@@ -9,8 +9,8 @@
 
 #include "TestSupport.h"
 #include "platform/CodePageConverter.h"
-#include "shell/Catalogs.h"
-#include "shell/Settings.h"
+#include "messages/Catalogs.h"
+#include "settings/Settings.h"
 
 namespace tvx::search {
 namespace {
@@ -391,8 +391,8 @@ TEST_F(MacroExpansionTest, EncodedTextsSurviveTheSettingsFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
-    ASSERT_TRUE(shell::WriteIniString(QStringLiteral("Setup"), QStringLiteral("StrToBegin"), EncodeForIni(c.typed), ini));
-    const QString stored = shell::ReadIniString(QStringLiteral("Setup"), QStringLiteral("StrToBegin"), ini);
+    ASSERT_TRUE(settings::WriteIniString(QStringLiteral("Setup"), QStringLiteral("StrToBegin"), EncodeForIni(c.typed), ini));
+    const QString stored = settings::ReadIniString(QStringLiteral("Setup"), QStringLiteral("StrToBegin"), ini);
     const QString back = expand(stored);
     // Midnight may pass while the case runs.
     const auto on = [&](const QDate& day) {
@@ -564,7 +564,7 @@ TEST_F(MacroExpansionTest, BadFilesGiveAnEmptyResultAndAMessage) {
     messages.clear();
     EXPECT_EQ(expand("[#file:" + c.file + " " + c.options + "#]"), QStringLiteral("[]")) << c.file.toStdString();
     ASSERT_EQ(messages.size(), 1) << c.file.toStdString();
-    EXPECT_TRUE(messages[0].startsWith(shell::CatalogText(14, 9, {c.shown}) + QStringLiteral("\r\n")))
+    EXPECT_TRUE(messages[0].startsWith(messages::CatalogText(14, 9, {c.shown}) + QStringLiteral("\r\n")))
         << messages[0].toStdString();
   }
   EXPECT_TRUE(messages.last().contains(QStringLiteral("('..')")));

@@ -10,7 +10,7 @@
 #include "search/InsertSelText.h"
 #include "search/SearchEngine.h"
 #include "search/WordDelimiters.h"
-#include "shell/MessageBox.h"
+#include "messages/MessageBox.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ class SearchEngineTest : public ::testing::Test {
     ctx.macros.flags = &macroFlags;
     ctx.escapePressed = [] { return false; };
     ctx.statusCaption = [this](const QString& text) { captions << text; };
-    tvx::shell::EscapeConsumed() = false;
+    tvx::messages::EscapeConsumed() = false;
   }
   void TearDown() override { edit.reset(); }
 
@@ -268,7 +268,7 @@ TEST_F(SearchEngineTest, EscStopsReplaceAllAndOneUndoRestoresTheText) {
                                           "Далее нажмите на любую кнопку!"));
   EXPECT_EQ(dialogs.shown().back().icon, MsgIcon::Question);
   EXPECT_EQ(dialogs.shown().back().buttons, MsgButtons::YesNo);
-  EXPECT_FALSE(tvx::shell::EscapeConsumed());
+  EXPECT_FALSE(tvx::messages::EscapeConsumed());
 
   edit->Undo();
   EXPECT_EQ(text(), original);

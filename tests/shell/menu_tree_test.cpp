@@ -13,15 +13,15 @@
 #include <QSet>
 #include <QThread>
 
-#include "shell/Catalogs.h"
+#include "messages/Catalogs.h"
 
 namespace {
 
 using tvx::shell::BuildMenuBar;
-using tvx::shell::CatalogEntry;
+using tvx::messages::CatalogEntry;
 using tvx::shell::MenuBarItems;
 using tvx::shell::MenuRow;
-using tvx::shell::MenuText;
+using tvx::host::MenuText;
 
 // The whole menu bar as the user meets it: name|caption|shortcut|flags, each level
 // indented two blanks more than its menu. Flags: sep, runtime (caption filled in later),

@@ -10,12 +10,12 @@
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "platform/ScriptedDialogs.h"
-#include "shell/Form1.h"
-#include "shell/Settings.h"
+#include "shell/MainWindow.h"
+#include "settings/Settings.h"
 #include "platform/IniFile.h"
 
 using namespace tvx;
-using shell::Form1;
+using shell::MainWindow;
 
 namespace {
 
@@ -30,8 +30,8 @@ TEST_F(StartupTest, FirstRunWritesOnlyTheKeysThatChanged) {
   // A missing "TextLoc" is written back as "0" at once; nothing else before the close.
   EXPECT_EQ(platform::iniKeys(platform::loadIniText(ini()).text, "Setup"), QStringList({"TextLoc"}));
   EXPECT_TRUE(w->close());
-  EXPECT_EQ(shell::ReadIniString("Setup", "LastExt", ini()), QStringLiteral("txt"));
-  EXPECT_EQ(shell::ReadIniString("Setup", "LastDir", ini()), path("work"));
+  EXPECT_EQ(settings::ReadIniString("Setup", "LastExt", ini()), QStringLiteral("txt"));
+  EXPECT_EQ(settings::ReadIniString("Setup", "LastDir", ini()), path("work"));
   EXPECT_EQ(platform::iniKeys(platform::loadIniText(ini()).text, "Setup"),
             QStringList({"TextLoc", "LastExt", "LastDir"}));
   EXPECT_TRUE(platform::iniKeys(platform::loadIniText(ini()).text, "IniFiles").isEmpty())
@@ -74,9 +74,9 @@ TEST_F(StartupTest, SwitchingTheGroupSavesIntoTheOldFileAndReadsTheNewOne) {
   EXPECT_FALSE(w->menuItem("mnu_CurIniM(0)")->isChecked());
   EXPECT_EQ(w->menuItem("mnu_CurIni")->text(), QStringLiteral("Подключенный Ini-файл: Веб   [Ctrl+F12]"));
   // The session went into the old file on the switch.
-  EXPECT_EQ(shell::ReadIniString("Setup", "LastDir", ini()), path("work"));
+  EXPECT_EQ(settings::ReadIniString("Setup", "LastDir", ini()), path("work"));
   EXPECT_TRUE(w->close());
-  EXPECT_EQ(shell::ReadIniString("IniFiles", "LastGroup", ini()), QStringLiteral("1"));
+  EXPECT_EQ(settings::ReadIniString("IniFiles", "LastGroup", ini()), QStringLiteral("1"));
 }
 
 TEST_F(StartupTest, WrongSwitchIsReportedOnceAndTheProgramGoesOn) {
@@ -125,7 +125,7 @@ TEST_F(StartupTest, BadSettingsFilesStartWithDefaults) {
     EXPECT_EQ(w->setup().maxLineAudit, 32) << c.name;
     EXPECT_TRUE(w->close()) << c.name;
   }
-  EXPECT_EQ(shell::ReadIniString("Setup", "LastExt", ini()), QStringLiteral("текст"));
+  EXPECT_EQ(settings::ReadIniString("Setup", "LastExt", ini()), QStringLiteral("текст"));
 }
 
 TEST_F(StartupTest, UnwritableSettingsGiveOneClearMessage) {
@@ -146,7 +146,7 @@ TEST_F(StartupTest, QuitItemClosesThroughTheCloseSequence) {
   auto w = start({});
   w->menuItem("mnu_Quit")->trigger();
   EXPECT_FALSE(w->isVisible());
-  EXPECT_EQ(shell::ReadIniString("Setup", "LastExt", ini()), QStringLiteral("txt"));
+  EXPECT_EQ(settings::ReadIniString("Setup", "LastExt", ini()), QStringLiteral("txt"));
   EXPECT_EQ(w->menuItem("mnu_Quit")->text(), QStringLiteral("Выход            [Esc]"));
 }
 

@@ -1,0 +1,24 @@
+#include "host/FeatureModule.h"
+
+#include <QAction>
+
+#include "messages/Catalogs.h"
+#include "settings/Settings.h"
+
+namespace tvx::host {
+
+bool FeatureModule::OnMenu(const QString& item, std::function<void()> command) {
+  QAction* action = ctx_.menuItem(item);
+  if (!action) return false;
+  connect(action, &QAction::triggered, this, [command = std::move(command)] { command(); });
+  return true;
+}
+
+void FeatureModule::WriteSetting(const QString& key, const QString& value, QStringList* failures) {
+  QString error;
+  if (!settings::WriteSetupValue(ctx_.process().settings, key, value, &error))
+    failures->append(messages::CatalogText(14, 10, {settings::SetupFileFor(ctx_.process().settings, key)}) +
+                     QStringLiteral("\r\n") + error);
+}
+
+}  // namespace tvx::host

@@ -1,0 +1,34 @@
+#pragma once
+// Values that belong to the whole process: one main window per process, so most of
+// them are fixed when it loads.
+#include "encodings/EncodingTable.h"
+#include "platform/CommandLine.h"
+#include "platform/LocaleInfo.h"
+#include "settings/Settings.h"
+
+namespace tvx::host {
+
+// Windows version class of the original platform; the values above 3 select the
+// themed look and the system code-page names in menus, which is what we always show.
+constexpr int kVersionCode = 4;
+
+struct ProcessState {
+  tvx::settings::SettingsFiles settings;
+  encodings::EncodingState encoding;
+  platform::CommandLine commandLine;
+  platform::ThreadLocale threadLocale;
+  int colourDepth = 24;
+  double screenScale = 1.0;   // 1 at 15 twips per pixel
+  int defaultWidth = 600;     // pixels, scaled
+  int defaultHeight = 400;
+  int bottomMargin = 25;
+  bool startupDone = false;
+  bool restarting = false;
+  bool documentReady = true;
+  bool busyWithSearch = false;
+};
+
+// ScreenScale and the three scaled pixel constants from the screen's logical dpi.
+void ApplyScreenMetrics(ProcessState& process, double logicalDpiX);
+
+}  // namespace tvx::host

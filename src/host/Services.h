@@ -1,0 +1,72 @@
+#pragma once
+// What the feature modules offer one another. A module that needs another feature calls
+// it through one of these, never through the other module's class.
+#include <QString>
+#include <QStringList>
+
+namespace tvx::host {
+
+// How an open of a document came about.
+struct OpenFlags {
+  bool forModeSwitch = false;  // the switch to edit mode reads the text: layout and readiness stay
+  bool detect = false;         // "Авто-определение" chosen by the user: detect whatever "ScanCode" says
+};
+
+// Values the file dialogs keep for the life of the window.
+struct FileDialogValues {
+  int mode = 0;  // the dialog that is open: 0 none, 1 open, 2 save as, 3 insert, 4 save selection
+  int openEncoding = -1;
+  int insertEncoding = -1;
+  int saveSelectionEncoding = 0;
+  int saveAsEncoding = 0;
+  bool previewOn = false;
+  QString lastSelectionFile;
+};
+
+// The current document: opening, reading, saving, its mode.
+class DocumentService {
+ public:
+  virtual ~DocumentService() = default;
+  virtual bool OpenDocument(const QString& path, int encoding, OpenFlags flags = {}) = 0;
+  virtual void NewDocument() = 0;
+  // The document named on the command line; a new document when it cannot be opened.
+  virtual void OpenStartupDocument(const QString& path) = 0;
+  // Reads the document's file into the editor with the current encoding.
+  virtual bool LoadText(bool duringStartup) = 0;
+  virtual bool IsModified() const = 0;
+  // 0 cancel, 1 save, 2 go on without saving.
+  virtual int AskSaveChanges() = 0;
+  // Save (F2): Save As for a new document.
+  virtual bool SaveCommand() = 0;
+  virtual void ResetChange() = 0;
+  // Edit mode (true) or view mode (false) for the current document.
+  virtual void SetEditMode(bool edit) = 0;
+  virtual void RefreshCaption() = 0;
+};
+
+// The encoding of the text.
+class EncodingService {
+ public:
+  virtual ~EncodingService() = default;
+  // Language groups, "TextLoc" and "TextCode" from the settings.
+  virtual void LoadEncodingSettings() = 0;
+  // Makes row the document's encoding and shows its name in the status strip.
+  virtual void SetTextCode(int row) = 0;
+  // Entries of a file dialog's encoding box: "Авто-определение" (optional) and the rows.
+  virtual QStringList EncodingBoxEntries(bool withAutomatic) = 0;
+};
+
+// Search and replace.
+class SearchService {
+ public:
+  virtual ~SearchService() = default;
+  // Searches start from the top of a document that has just been opened or made.
+  virtual void SwitchFromStartOn() = 0;
+  // Wipes the search trace; with markFragment the selection is marked as the fragment.
+  virtual void RepaintSearchMarks(bool markFragment) = 0;
+  virtual bool BarVisible() const = 0;
+  // The keyboard into the bar's field that is in use.
+  virtual void FocusField() = 0;
+};
+
+}  // namespace tvx::host

@@ -1,0 +1,145 @@
+#include "host/StatusStrip.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <limits>
+
+#include "document/HSRichEdit.h"
+#include "host/WindowContext.h"
+#include "messages/Catalogs.h"
+#include "platform/Icons.h"
+
+namespace tvx::host {
+
+StatusStrip::StatusStrip(QWidget* window, WindowContext& context) : QObject(window), window_(window), ctx_(context) {
+  progressRedraw_ = new QTimer(this);
+  progressRedraw_->setSingleShot(true);
+  progressRedraw_->setInterval(10);
+  connect(progressRedraw_, &QTimer::timeout, this, [this] {
+    if (progress_) progress_->repaint();
+  });
+}
+
+QToolBar* StatusStrip::Build(document::DocKind kind) {
+  TearDown();
+  bar_ = new QToolBar(QStringLiteral("Состояние"), window_);
+  bar_->setObjectName(QStringLiteral("ToolbarStatus"));
+  bar_->setIconSize(QSize(16, 16));
+  bar_->setMovable(false);
+
+  auto field = [&](int i, const QString& tip) {
+    auto* b = new QToolButton(bar_);
+    b->setObjectName(QStringLiteral("StatusField%1").arg(i));
+    b->setToolTip(tip);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar_->addWidget(b);
+    fields_[i] = b;
+    return b;
+  };
+  QToolButton* windows = field(0, QString());
+  windows->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  windows->setIcon(platform::ToolIcon(QStringLiteral("preferences-system-windows"), QStringLiteral("▣")));
+  if (kind == document::DocKind::Text) {
+    QToolButton* overwrite = field(1, messages::CatalogEntry(3, 3));
+    overwrite->setText(QStringLiteral("Замена"));
+    overwrite->setCheckable(true);
+    if (auto* view = qobject_cast<QTextEdit*>(ctx_.TextCmd().RichEdithWnd())) {
+      overwrite->setChecked(view->overwriteMode());
+      connect(overwrite, &QToolButton::clicked, this, [this, view, overwrite] {
+        view->setOverwriteMode(!view->overwriteMode());
+        overwrite->setChecked(view->overwriteMode());
+        ctx_.SetFocusCur();
+      });
+    }
+    QToolButton* encoding = field(2, QStringLiteral("Кодировка текста  [F6]"));
+    encoding->setText(ctx_.process().encoding.lastStatusName);
+    connect(encoding, &QToolButton::clicked, this, [this, encoding] {
+      if (QMenu* code = ctx_.menu(QStringLiteral("mnu_Code")))
+        code->popup(encoding->mapToGlobal(QPoint(0, -code->sizeHint().height())));
+    });
+    const bool inText = ctx_.setup().showPozText == 1;
+    field(3, inText ? QStringLiteral("Отображать текущую позицию в тексте")
+                    : QStringLiteral("Отображать тек.позицию в строке"));
+    if (!inText) field(4, QStringLiteral("Строку в тексте"));
+  }
+  bar_->addSeparator();
+  icon_ = new QLabel(bar_);
+  bar_->addWidget(icon_);
+  text_ = new QLabel(bar_);
+  text_->setObjectName(QStringLiteral("StatusText"));
+  text_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  bar_->addWidget(text_);
+  progress_ = new QProgressBar(bar_);
+  progress_->setObjectName(QStringLiteral("StatusProgress"));
+  progress_->setMaximumWidth(200);
+  progress_->setTextVisible(false);
+  QAction* progressAction = bar_->addWidget(progress_);
+  progressAction->setObjectName(QStringLiteral("tba_StatusProgress"));
+  progressAction->setVisible(false);
+  return bar_;
+}
+
+void StatusStrip::TearDown() {
+  ClearProgress();
+  delete bar_;
+  bar_ = nullptr;
+  for (QToolButton*& f : fields_) f = nullptr;
+  icon_ = nullptr;
+  text_ = nullptr;
+  progress_ = nullptr;
+}
+
+void StatusStrip::ShowProgress(qint64 amount, qint64 total, const QString& text) {
+  if (!bar_ || bar_->isHidden() || !progress_) return;
+  text_->setText(text);
+  if (amount < 0) {
+    progress_->reset();
+  } else {
+    // QProgressBar counts in int: scale large totals down.
+    int shift = 0;
+    while ((total >> shift) > std::numeric_limits<int>::max() / 2) ++shift;
+    progress_->setMaximum(int(std::max<qint64>(total >> shift, 1)));
+    progress_->setValue(int(std::min(amount, total) >> shift));
+  }
+  if (QAction* a = bar_->findChild<QAction*>(QStringLiteral("tba_StatusProgress"))) a->setVisible(true);
+  if (!progressRedraw_->isActive()) progressRedraw_->start();
+}
+
+void StatusStrip::ClearProgress() {
+  if (!progress_) return;
+  if (QAction* a = bar_->findChild<QAction*>(QStringLiteral("tba_StatusProgress"))) a->setVisible(false);
+  text_->clear();
+}
+
+QString StatusStrip::statusCaption() const { return text_ ? text_->text() : QString(); }
+
+void StatusStrip::SetLCaption(const QString& text, int icon) {
+  if (!text_) return;
+  const document::DocumentState& doc = ctx_.doc();
+  text_->setText(text.isEmpty() ? document::DocumentStateText(doc) : text);
+  if (icon == -1) {
+    const bool web = doc.editMode ? doc.webEdit : doc.webView;
+    icon = !web ? 0 : (doc.picture ? 2 : 1);
+  }
+  static const char* const names[] = {"text-x-generic", "text-html", "image-x-generic"};
+  static const char* const glyphs[] = {"T", "W", "P"};
+  if (icon >= 0 && icon < 3)
+    icon_->setPixmap(
+        platform::ToolIcon(QString::fromLatin1(names[icon]), QString::fromLatin1(glyphs[icon])).pixmap(16, 16));
+}
+
+QString StatusStrip::encodingField() const { return fields_[2] ? fields_[2]->text() : QString(); }
+
+void StatusStrip::SetEncodingField(const QString& name) {
+  if (fields_[2]) fields_[2]->setText(name);
+}
+
+}  // namespace tvx::host
