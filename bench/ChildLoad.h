@@ -1,13 +1,17 @@
 #pragma once
 // One load of a big text per child process: each child has its own offscreen
-// QApplication, shows either the editor or a bare QTextEdit (the reference), runs the
-// load and waits for the first painted screen, so that time and peak memory (VmHWM)
-// belong to that one load. Shared by the benchmarks that load 100 MB.
+// QApplication, shows the editor or a bare Qt view (the reference), runs the load and
+// waits until the text is laid out and the process is quiet, so that time and peak
+// memory (VmHWM) belong to that one load. Shared by the benchmarks that load 100 MB.
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
+#include <QEventLoop>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -21,8 +25,9 @@
 namespace benchchild {
 
 struct Result {
-  double seconds = 0;     // wall time from the load to the first painted screen
-  double cpuSeconds = 0;  // the same stretch in CPU time, less moved by other load
+  double seconds = 0;       // wall time from the start of the load until it is quiet
+  double firstPaint = 0;    // wall time to the first screen painted with text
+  double cpuSeconds = 0;    // the whole stretch in CPU time, less moved by other load
   double peakMb = 0;
   int ok = 0;
 };
@@ -53,10 +58,16 @@ inline void ResetPeak() {
 class PaintWatcher : public QObject {
  public:
   bool painted = false;
+  double paintedAt = 0;
+  const QElapsedTimer* clock = nullptr;
+  const QTextDocument* document = nullptr;  // a paint counts once it shows text
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) painted = true;
+    if (event->type() == QEvent::Paint && !painted && (!document || !document->isEmpty())) {
+      painted = true;
+      if (clock) paintedAt = double(clock->nsecsElapsed()) / 1e9;
+    }
     return QObject::eventFilter(watched, event);
   }
 };
@@ -66,12 +77,31 @@ class PaintWatcher : public QObject {
 struct View {
   tvx::document::HSRichEdit* edit = nullptr;
   QTextEdit* reference = nullptr;
+  QPlainTextEdit* plainReference = nullptr;
+  const bool* painted = nullptr;  // the first screen is there
 };
+
+enum class Kind { Ours, Reference, PlainReference };
 
 // The load runs with the view; it returns false when it failed.
 using Load = std::function<bool(const View&)>;
 
-[[noreturn]] inline void RunLoad(bool ours, const Load& load, int out) {
+// Until the event loop has nothing left to do: a quarter second with under a tenth of it
+// spent on the CPU. Returns the moment that quiet stretch began.
+inline double WaitQuiet(QApplication& app, const QElapsedTimer& timer, qint64 limitMs) {
+  for (;;) {
+    const double start = double(timer.nsecsElapsed()) / 1e9;
+    const double cpu = CpuSeconds();
+    // A nested loop that sleeps when there is nothing to do.
+    QEventLoop wait;
+    QTimer::singleShot(250, &wait, &QEventLoop::quit);
+    wait.exec();
+    (void)app;
+    if (CpuSeconds() - cpu < 0.025 || timer.elapsed() > limitMs) return start;
+  }
+}
+
+[[noreturn]] inline void RunLoad(Kind kind, const Load& load, int out, bool untilQuiet) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int argc = 1;
   char name[] = "bench_child";
@@ -80,10 +110,15 @@ using Load = std::function<bool(const View&)>;
   std::unique_ptr<QWidget> widget;
   QAbstractScrollArea* scroll = nullptr;
   View view;
-  if (ours) {
+  if (kind == Kind::Ours) {
     view.edit = new tvx::document::HSRichEdit;
     widget.reset(view.edit);
     scroll = qobject_cast<QAbstractScrollArea*>(view.edit->RichEdithWnd());
+  } else if (kind == Kind::PlainReference) {
+    view.plainReference = new QPlainTextEdit;
+    view.plainReference->setLineWrapMode(QPlainTextEdit::NoWrap);
+    widget.reset(view.plainReference);
+    scroll = view.plainReference;
   } else {
     view.reference = new QTextEdit;
     view.reference->setLineWrapMode(QTextEdit::NoWrap);
@@ -101,11 +136,17 @@ using Load = std::function<bool(const View&)>;
   QElapsedTimer timer;
   const double cpuStart = CpuSeconds();
   timer.start();
+  watcher.clock = &timer;
+  if (view.edit) watcher.document = qobject_cast<QTextEdit*>(view.edit->RichEdithWnd())->document();
+  else if (view.reference) watcher.document = view.reference->document();
+  else watcher.document = view.plainReference->document();
   watcher.painted = false;
+  view.painted = &watcher.painted;
   const bool loaded = load(view);
   while (loaded && !watcher.painted && timer.elapsed() < 300000) app.processEvents(QEventLoop::AllEvents, 20);
   Result result;
-  result.seconds = double(timer.nsecsElapsed()) / 1e9;
+  result.firstPaint = watcher.paintedAt;
+  result.seconds = untilQuiet && loaded ? WaitQuiet(app, timer, 300000) : double(timer.nsecsElapsed()) / 1e9;
   result.cpuSeconds = CpuSeconds() - cpuStart;
   result.peakMb = StatusMb("VmHWM:");
   result.ok = loaded && watcher.painted ? 1 : 0;
@@ -114,13 +155,13 @@ using Load = std::function<bool(const View&)>;
 }
 
 // Forks a child that runs the load; its result, all zero when it failed.
-inline Result RunChild(bool ours, const Load& load) {
+inline Result RunChild(Kind kind, const Load& load, bool untilQuiet = true) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    RunLoad(ours, load, fds[1]);
+    RunLoad(kind, load, fds[1], untilQuiet);
   }
   close(fds[1]);
   Result result;

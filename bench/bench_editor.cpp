@@ -1,4 +1,4 @@
-// The editor with a 100 MB text: putting the text in and showing the first screen,
+// The editor with a 100 MB text: putting the text in until it is laid out and quiet
 // against a bare setPlainText on the same Qt view class, and position queries on it.
 //
 // Each SetText100MB iteration runs in a child process with its own QApplication on the
@@ -58,10 +58,11 @@ const QString& BigText() {
 
 std::unique_ptr<QApplication> g_app;  // only for the in-process benchmarks, made after the children
 
-// One child load: the whole text put in, until the first painted screen.
+// One child load: the whole text put in, until it is laid out and the process quiet.
 benchchild::Result RunChild(bool ours) {
   const QString& text = BigText();
-  return benchchild::RunChild(ours, [&text](const benchchild::View& view) {
+  return benchchild::RunChild(ours ? benchchild::Kind::Ours : benchchild::Kind::Reference,
+                              [&text](const benchchild::View& view) {
     if (view.edit) view.edit->SetText(text);
     else view.reference->setPlainText(text);
     return true;

@@ -1,10 +1,15 @@
 // Files in and out of the editor with a 100 MB text.
 //
-// Open100MB: a 100 MB Windows-1251 file opened with automatic detection until the first
-// screen is painted — ours (the program's loading: detection on the first block, streaming
-// conversion, the editor) against a reference that reads the file, converts it with ICU
-// and calls setPlainText on the same Qt view class. Each iteration runs in a child process
-// with its own QApplication, so time and peak memory (VmHWM) belong to that one load.
+// Open100MB: a 100 MB Windows-1251 file opened with automatic detection until the text is
+// loaded, laid out and the process quiet — ours (the program's loading: detection on the
+// first block, streaming conversion, the editor) against references that read the file,
+// convert it with ICU and give it to a bare Qt view: QTextEdit (the class the editor uses)
+// and QPlainTextEdit (which lays out only what it shows). Each iteration runs in a child
+// process with its own QApplication, so time and peak memory (VmHWM) belong to that one
+// load; first_paint_s is when the first screen showed.
+// FirstScreen100MB: ours until the first screen of the 100 MB file is painted while the
+// rest is still being read (the window answering between blocks), against our whole open
+// of a 1 MB file of the same text, to quiet.
 // Save100MB: the loaded document saved as UTF-8 and as cp866 — ours (SaveToFile: streaming
 // conversion, temporary file, fsync, rename) against ICU conversion of the same text plus a
 // plain write. RtfOpen1MB and RtfSave1MB: a 1 MB Rich Text Format file of formatted Russian
@@ -90,55 +95,91 @@ tvx::encodings::EncodingState RussianState() {
   return state;
 }
 
-// One child open: ours loads the file as the program does (detection on the first block,
-// the reload in the detected code page); the reference reads, converts with ICU and
-// calls setPlainText.
-benchchild::Result RunChild(bool ours) {
-  return benchchild::RunChild(ours, [](const benchchild::View& view) {
-    if (!view.edit) {
-      QFile f(BigFile());
-      if (!f.open(QIODevice::ReadOnly)) return false;
-      const QString text = tvx::platform::decodeCodePage(f.readAll(), 1251);  // the bytes go before the view fills
-      view.reference->setPlainText(text);
-      return true;
-    }
-    tvx::encodings::EncodingState state = RussianState();
-    tvx::encodings::DetectionTables tables;
-    state.currentEncoding = tvx::encodings::kRowAutomatic;
-    tvx::document::StreamHooks hooks;
-    hooks.escapePressed = [] {
-      QCoreApplication::processEvents();  // as the window does between blocks
-      return false;
-    };
-    tvx::document::LoadResult r = tvx::document::LoadFromFile(*view.edit, BigFile(), state, tables, hooks);
-    if (r.ok && r.reloadNeeded) r = tvx::document::LoadFromFile(*view.edit, BigFile(), state, tables, hooks, true);
-    const bool ok = r.ok && state.table[size_t(state.currentEncoding)].codePage == 1251;
-    if (!ok)
-      fprintf(stderr, "load: ok %d, error '%s', encoding row %d\n", int(r.ok), qPrintable(r.error),
-              state.currentEncoding);
-    return ok;
+QString OneMegabyteFile() {
+  static const QString path = [] {
+    const QString p = Folder().filePath(QStringLiteral("one-mb-1251.txt"));
+    QFile f(p);
+    f.open(QIODevice::WriteOnly);
+    f.write(tvx::platform::encodeCodePage(MakeText(1'000'000), 1251));
+    return p;
+  }();
+  return path;
+}
+
+// Loads path as the program does: detection on the first block, the reload in the detected
+// code page, the event loop run between blocks. stopAtFirstScreen ends the load as Esc
+// would, once the first screen is painted.
+bool LoadAsTheProgram(const benchchild::View& view, const QString& path, bool stopAtFirstScreen) {
+  tvx::encodings::EncodingState state = RussianState();
+  tvx::encodings::DetectionTables tables;
+  state.currentEncoding = tvx::encodings::kRowAutomatic;
+  tvx::document::StreamHooks hooks;
+  hooks.escapePressed = [&] {
+    QCoreApplication::processEvents();  // as the window does between blocks
+    return stopAtFirstScreen && *view.painted;
+  };
+  tvx::document::LoadResult r = tvx::document::LoadFromFile(*view.edit, path, state, tables, hooks);
+  if (r.ok && r.reloadNeeded) r = tvx::document::LoadFromFile(*view.edit, path, state, tables, hooks, true);
+  const bool ok = r.ok && state.table[size_t(state.currentEncoding)].codePage == 1251;
+  if (!ok)
+    fprintf(stderr, "load: ok %d, error '%s', encoding row %d\n", int(r.ok), qPrintable(r.error),
+            state.currentEncoding);
+  return ok;
+}
+
+benchchild::Result RunChild(benchchild::Kind kind) {
+  return benchchild::RunChild(kind, [](const benchchild::View& view) {
+    if (view.edit) return LoadAsTheProgram(view, BigFile(), false);
+    QFile f(BigFile());
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QString text = tvx::platform::decodeCodePage(f.readAll(), 1251);  // the bytes go before the view fills
+    if (view.reference) view.reference->setPlainText(text);
+    else view.plainReference->setPlainText(text);
+    return true;
   });
 }
 
 std::unique_ptr<QApplication> g_app;
 
-void BM_Open100MB(benchmark::State& state, bool ours) {
+void BM_Open100MB(benchmark::State& state, benchchild::Kind kind) {
   if (g_app) {
     state.SkipWithError("runs before the in-process benchmarks only");
     return;
   }
   BigFile();
-  double peak = 0;
-  int runs = 0;
+  double peak = 0, firstPaint = 0;
   for (auto _ : state) {
-    const benchchild::Result r = RunChild(ours);
+    const benchchild::Result r = RunChild(kind);
     if (!r.ok) {
       state.SkipWithError("the child failed to load or paint");
       return;
     }
     state.SetIterationTime(r.seconds);
     peak += r.peakMb;
-    ++runs;
+    firstPaint += r.firstPaint;
+  }
+  state.counters["peak_MB"] = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
+  state.counters["first_paint_s"] = benchmark::Counter(firstPaint, benchmark::Counter::kAvgIterations);
+}
+
+// ours: the first screen of the 100 MB file; open1MB: the whole 1 MB file, to quiet.
+void BM_FirstScreen100MB(benchmark::State& state, bool big) {
+  if (g_app) {
+    state.SkipWithError("runs before the in-process benchmarks only");
+    return;
+  }
+  const QString path = big ? BigFile() : OneMegabyteFile();
+  double peak = 0;
+  for (auto _ : state) {
+    const benchchild::Result r = benchchild::RunChild(
+        benchchild::Kind::Ours, [&](const benchchild::View& view) { return LoadAsTheProgram(view, path, big); },
+        /*untilQuiet=*/!big);
+    if (!r.ok) {
+      state.SkipWithError("the child failed to load or paint");
+      return;
+    }
+    state.SetIterationTime(big ? r.firstPaint : r.seconds);
+    peak += r.peakMb;
   }
   state.counters["peak_MB"] = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
 }
@@ -295,8 +336,11 @@ void BM_RtfOpen40kFonts(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_Open100MB, ours, true)->Name("Open100MB/ours")->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Open100MB, reference, false)->Name("Open100MB/reference")->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstScreen100MB, ours, true)->Name("FirstScreen100MB/ours")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstScreen100MB, open1MB, false)->Name("FirstScreen100MB/open1MB")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Open100MB, ours, benchchild::Kind::Ours)->Name("Open100MB/ours")->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Open100MB, reference, benchchild::Kind::Reference)->Name("Open100MB/reference")->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Open100MB, plainview, benchchild::Kind::PlainReference)->Name("Open100MB/plainview")->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Save100MB, ours, true)->Name("Save100MB/ours")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Save100MB, reference, false)->Name("Save100MB/reference")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfOpen1MB)->Name("RtfOpen1MB/ours")->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -123,6 +123,10 @@ bool DocumentCommands::LoadText(bool duringStartup) {
   TextCmd().SetAutoURLDetect(false);
   ApplyWrapSetting();
   streaming_ = true;
+  process().loading = true;
+  // What is shown while the rest streams in can be scrolled, not edited.
+  const bool readOnly = TextCmd().ReadOnly();
+  TextCmd().SetReadOnly(true);
   platform::KeyState::instance().setBusy(true);
   StreamHooks hooks = StreamHooksForLoad();
   LoadResult r;
@@ -136,6 +140,8 @@ bool DocumentCommands::LoadText(bool duringStartup) {
   if (enc.currentEncoding == encodings::kRowRtf)
     r = LoadRtfFromFile(TextCmd(), doc().fullPath, enc.threadAnsiCodePage, hooks);
   platform::KeyState::instance().setBusy(false);
+  TextCmd().SetReadOnly(readOnly);
+  process().loading = false;
   streaming_ = false;
   ctx_.status().ClearProgress();
   doc().lineEnds = r.lineEnds;

@@ -117,6 +117,10 @@ LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::Encodi
 
   QString text;
   text.reserve(qsizetype(codePage == 1200 ? r.fileSize / 2 : r.fileSize) + 16);
+  // The head of a longer file is shown at once, so that the first screen is there while
+  // the rest is read; the whole text then takes its place in one piece, which the view
+  // lays out lazily (pieces added one after another would each be laid out in full).
+  bool headShown = false;
   for (;;) {
     if (block.isEmpty()) {
       errno = 0;
@@ -132,6 +136,10 @@ LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::Encodi
     converter.decodeAppend(block.constData(), block.size(), false, text);
     position += block.size();
     block.clear();
+    if (!headShown && !hooks.previewOnly && position < r.fileSize) {
+      edit.SetText(text);
+      headShown = true;
+    }
     if (hooks.progress) hooks.progress(position, r.fileSize);
     if (hooks.previewOnly && position > kPreviewBytes) {
       r.interrupted = true;

@@ -10,7 +10,10 @@ namespace tvx::host {
 bool FeatureModule::OnMenu(const QString& item, std::function<void()> command) {
   QAction* action = ctx_.menuItem(item);
   if (!action) return false;
-  connect(action, &QAction::triggered, this, [command = std::move(command)] { command(); });
+  connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
+    // The window answers while a file streams in, but no command runs on half a text.
+    if (!ctx_.process().loading) command();
+  });
   return true;
 }
 

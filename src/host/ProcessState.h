@@ -26,6 +26,8 @@ struct ProcessState {
   bool restarting = false;
   bool documentReady = true;
   bool busyWithSearch = false;
+  // A file is being read into the editor: it shows what is read, and commands wait.
+  bool loading = false;
 };
 
 // ScreenScale and the three scaled pixel constants from the screen's logical dpi.

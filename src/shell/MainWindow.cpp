@@ -324,7 +324,7 @@ void MainWindow::ReportWriteFailures(const QStringList& failures) {
 
 bool MainWindow::CloseSequence() {
   bool cancelled = false;
-  if (process_.busyWithSearch || !process_.documentReady) return true;
+  if (process_.busyWithSearch || process_.loading || !process_.documentReady) return true;
   if (!process_.restarting) {
     const int answer = documents_->AskSaveChanges();
     if (answer == 0) return true;

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QTimer>
 #include <QUrl>
 #include <csignal>
 #include <sys/resource.h>
@@ -407,6 +408,32 @@ TEST_F(LifecycleTest, AReadFailingHalfWayShowsOnlyWhatWasReadOfTheNewFile) {
   EXPECT_EQ(w->document().fileName, QStringLiteral("mem"));
   EXPECT_EQ(w->docKind(), shell::DocKind::Text) << "a file without an extension is text";
   EXPECT_EQ(w->TextCmd()->Text(), QString());
+  EXPECT_TRUE(w->close());
+}
+
+// The window answers while a big file streams in, but no command works on the half that is
+// there: a new document, typing or closing would mix two texts under one name.
+TEST_F(LifecycleTest, CommandsWaitWhileAFileStreamsIn) {
+  QByteArray big;
+  while (big.size() < (3 << 20)) big += "a line of a big file\r\n";
+  testsupport::writeAll(path("work/big.txt"), big);
+  testsupport::writeAll(path("work/first.txt"), "first text");
+  auto w = start({"/edit", path("work/first.txt")});
+  bool tried = false;
+  bool editable = true;
+  QTimer::singleShot(0, w.get(), [&] {
+    tried = true;
+    editable = !w->TextCmd()->ReadOnly();
+    w->menuItem(QStringLiteral("mnu_New"))->trigger();
+    EXPECT_FALSE(w->close()) << "closed in the middle of a load";
+  });
+  ASSERT_TRUE(w->documentCommands().OpenDocument(path("work/big.txt"), -1));
+  ASSERT_TRUE(tried) << "the window did not answer during the load";
+  EXPECT_FALSE(editable);
+  EXPECT_EQ(w->document().fileName, QStringLiteral("big.txt"));
+  EXPECT_TRUE(w->TextCmd()->Text() == QString::fromLatin1(big)) << "the whole file, and nothing else";
+  EXPECT_FALSE(w->TextCmd()->ReadOnly()) << "edit mode comes back after the load";
+  EXPECT_FALSE(w->documentCommands().IsModified());
   EXPECT_TRUE(w->close());
 }
 

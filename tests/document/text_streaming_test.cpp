@@ -3,9 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <vector>
 
 #include "TestSupport.h"
 #include "document/HSRichEdit.h"
+#include "document/TextMirror.h"
 #include "document/TextStreaming.h"
 #include "encodings/EncodingTable.h"
 #include "platform/IcuConvert.h"
@@ -128,6 +130,36 @@ TEST_F(StreamingTest, EscapeKeepsTheFirstPartAndSaysSoOnce) {
   EXPECT_EQ(messages, 1);
   EXPECT_EQ(edit_.Text().size(), 1 << 20);
   EXPECT_FALSE(edit_.IsLoadAllText());
+}
+
+// The head of a big file is in the editor while the rest is read, and the whole text then
+// replaces it: a line end or a character cut by a block end comes out whole.
+TEST_F(StreamingTest, TheHeadShowsWhileTheRestIsRead) {
+  constexpr qsizetype kBlock = qsizetype(1) << 20;
+  QByteArray bytes;
+  for (int line = 0; bytes.size() < 3 * kBlock; ++line) bytes += "line " + QByteArray::number(line) + "\r\n";
+  bytes.truncate(3 * kBlock + 100);
+  bytes[kBlock - 1] = '\r';  // a CR LF across the first block end
+  bytes[kBlock] = '\n';
+  bytes.replace(2 * kBlock - 1, 2, "\xD0\xB6");  // "ж" across the second
+  testsupport::writeAll(path("blocks.txt"), bytes);
+
+  std::vector<qsizetype> shownAtProgress;
+  hooks_.progress = [&](qint64, qint64) { shownAtProgress.push_back(edit_.Mirror().size()); };
+  const document::LoadResult r = load(path("blocks.txt"), encodings::kRowUtf8, true);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  ASSERT_GE(shownAtProgress.size(), 3u);
+  EXPECT_GT(shownAtProgress.front(), 0) << "nothing shown after the first block";
+
+  QString expected = QString::fromUtf8(bytes);
+  EXPECT_EQ(edit_.Text(), expected) << "a line end or a character split at a block end";
+  EXPECT_EQ(edit_.Mirror().toString(), expected.replace(QStringLiteral("\r\n"), QStringLiteral("\r")));
+  EXPECT_EQ(r.lineEnds, LineEnds::CrLf);
+  EXPECT_FALSE(r.damaged);
+  EXPECT_FALSE(edit_.CanUndo()) << "loading is no edit to take back";
+  int start = -1, end = -1;
+  edit_.GetSelection(start, end);
+  EXPECT_EQ(end, 0) << "the caret stays at the start";
 }
 
 TEST_F(StreamingTest, DetectionAsksForAReloadInAnotherCodePage) {
