@@ -7,9 +7,12 @@
 //   build-rel/bench/bench_editor --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -152,6 +155,37 @@ void BM_FindAbsentWord(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * edit.Mirror().size());
 }
 
+// What each part of a loaded 100 MB text costs in resident memory: the loader's text (two
+// bytes a character, held until the editor has it), the document and the search copy that
+// SetText makes, the layout of every line, and the relayout with the display-line index
+// when wrapping is on. Undo holds nothing after a load.
+void BM_MemoryParts100MB(benchmark::State& state) {
+  const QString& text = BigText();
+  LoadedEditor();  // the application
+  for (auto _ : state) {
+    HSRichEdit edit;
+    edit.resize(1000, 700);
+    edit.show();
+    QCoreApplication::processEvents();
+    const double before = benchchild::StatusMb("VmRSS:");
+    edit.SetText(text);
+    QCoreApplication::processEvents();
+    const double loaded = benchchild::StatusMb("VmRSS:");
+    const double mirror = double(edit.Mirror().bytesReserved()) / (1024.0 * 1024.0);
+    auto* view = qobject_cast<QTextEdit*>(edit.RichEdithWnd());
+    view->document()->documentLayout()->documentSize();  // every line laid out
+    const double laidOut = benchchild::StatusMb("VmRSS:");
+    edit.SetViewMode(1);
+    benchmark::DoNotOptimize(edit.LineCount());
+    const double wrapped = benchchild::StatusMb("VmRSS:");
+    state.counters["text_MB"] = double(text.size()) * 2 / (1024.0 * 1024.0);
+    state.counters["document_MB"] = loaded - before - mirror;
+    state.counters["mirror_MB"] = mirror;
+    state.counters["layout_MB"] = laidOut - loaded;
+    state.counters["wrap_and_lines_MB"] = wrapped - laidOut;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +201,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Query100MB/FindText_CR_forward", BM_FindCr, 1);
   benchmark::RegisterBenchmark("Query100MB/FindText_CR_backward", BM_FindCr, 0);
   benchmark::RegisterBenchmark("Query100MB/FindText_absent_word", BM_FindAbsentWord)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("MemoryParts100MB/ours", BM_MemoryParts100MB)->Iterations(1)->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   if (g_means.count("ours") && g_means.count("reference")) {
     const Means& o = g_means["ours"];

@@ -9,7 +9,8 @@
 // load; first_paint_s is when the first screen showed.
 // FirstScreen100MB: ours until the first screen of the 100 MB file is painted while the
 // rest is still being read (the window answering between blocks), against our whole open
-// of a 1 MB file of the same text, to quiet.
+// of a 1 MB file of the same text, to quiet. Open10MBLine: a file that is a single 10 MB
+// line, opened until laid out and quiet.
 // Save100MB: the loaded document saved as UTF-8 and as cp866 — ours (SaveToFile: streaming
 // conversion, temporary file, fsync, rename) against ICU conversion of the same text plus a
 // plain write. RtfOpen1MB and RtfSave1MB: a 1 MB Rich Text Format file of formatted Russian
@@ -162,13 +163,32 @@ void BM_Open100MB(benchmark::State& state, benchchild::Kind kind) {
   state.counters["first_paint_s"] = benchmark::Counter(firstPaint, benchmark::Counter::kAvgIterations);
 }
 
-// ours: the first screen of the 100 MB file; open1MB: the whole 1 MB file, to quiet.
-void BM_FirstScreen100MB(benchmark::State& state, bool big) {
+// A 10 MB file that is one line (no line end at all).
+QString LongLineFile() {
+  static const QString path = [] {
+    const QString p = Folder().filePath(QStringLiteral("one-line-10mb.txt"));
+    QString line = MakeText(10'000'000);
+    line.replace(QLatin1String("\r\n"), QLatin1String("  "));
+    QFile f(p);
+    f.open(QIODevice::WriteOnly);
+    f.write(tvx::platform::encodeCodePage(line, 1251));
+    return p;
+  }();
+  return path;
+}
+
+// ours: the first screen of the 100 MB file; open1MB: the whole 1 MB file, to quiet;
+// Open10MBLine: the whole of a file that is one 10 MB line, to quiet.
+enum class FirstScreenCase { Big, OneMegabyte, LongLine };
+
+void BM_FirstScreen(benchmark::State& state, FirstScreenCase which) {
   if (g_app) {
     state.SkipWithError("runs before the in-process benchmarks only");
     return;
   }
-  const QString path = big ? BigFile() : OneMegabyteFile();
+  const bool big = which == FirstScreenCase::Big;
+  const QString path =
+      which == FirstScreenCase::Big ? BigFile() : which == FirstScreenCase::LongLine ? LongLineFile() : OneMegabyteFile();
   double peak = 0;
   for (auto _ : state) {
     const benchchild::Result r = benchchild::RunChild(
@@ -336,8 +356,9 @@ void BM_RtfOpen40kFonts(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_FirstScreen100MB, ours, true)->Name("FirstScreen100MB/ours")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FirstScreen100MB, open1MB, false)->Name("FirstScreen100MB/open1MB")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstScreen, ours, FirstScreenCase::Big)->Name("FirstScreen100MB/ours")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstScreen, open1MB, FirstScreenCase::OneMegabyte)->Name("FirstScreen100MB/open1MB")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstScreen, line, FirstScreenCase::LongLine)->Name("Open10MBLine/ours")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Open100MB, ours, benchchild::Kind::Ours)->Name("Open100MB/ours")->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Open100MB, reference, benchchild::Kind::Reference)->Name("Open100MB/reference")->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Open100MB, plainview, benchchild::Kind::PlainReference)->Name("Open100MB/plainview")->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
