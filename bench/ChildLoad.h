@@ -88,7 +88,7 @@ using Load = std::function<bool(const View&)>;
 
 // Until the event loop has nothing left to do: a quarter second with under a tenth of it
 // spent on the CPU. Returns the moment that quiet stretch began.
-inline double WaitQuiet(QApplication& app, const QElapsedTimer& timer, qint64 limitMs) {
+inline double WaitQuiet(const QElapsedTimer& timer, qint64 limitMs) {
   for (;;) {
     const double start = double(timer.nsecsElapsed()) / 1e9;
     const double cpu = CpuSeconds();
@@ -96,7 +96,6 @@ inline double WaitQuiet(QApplication& app, const QElapsedTimer& timer, qint64 li
     QEventLoop wait;
     QTimer::singleShot(250, &wait, &QEventLoop::quit);
     wait.exec();
-    (void)app;
     if (CpuSeconds() - cpu < 0.025 || timer.elapsed() > limitMs) return start;
   }
 }
@@ -146,7 +145,7 @@ inline double WaitQuiet(QApplication& app, const QElapsedTimer& timer, qint64 li
   while (loaded && !watcher.painted && timer.elapsed() < 300000) app.processEvents(QEventLoop::AllEvents, 20);
   Result result;
   result.firstPaint = watcher.paintedAt;
-  result.seconds = untilQuiet && loaded ? WaitQuiet(app, timer, 300000) : double(timer.nsecsElapsed()) / 1e9;
+  result.seconds = untilQuiet && loaded ? WaitQuiet(timer, 300000) : double(timer.nsecsElapsed()) / 1e9;
   result.cpuSeconds = CpuSeconds() - cpuStart;
   result.peakMb = StatusMb("VmHWM:");
   result.ok = loaded && watcher.painted ? 1 : 0;

@@ -148,13 +148,13 @@ void Toolbars::TearDown() {
     QToolBar*& bar = bars_[i];
     if (!bar) continue;
     window_->removeToolBar(bar);
-    // A module's band keeps its fields and histories for the life of the window.
+    // A module's band keeps its fields and histories for the life of the window; the
+    // status strip deletes its own.
     if (bar == moduleBands_[i].bar) bar->hide();
     else if (i == kStatusBar) status_.TearDown();
     else delete bar;
     bar = nullptr;
   }
-  status_.TearDown();
 }
 
 void Toolbars::Build(DocKind kind) {

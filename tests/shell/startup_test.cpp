@@ -150,4 +150,24 @@ TEST_F(StartupTest, QuitItemClosesThroughTheCloseSequence) {
   EXPECT_EQ(w->menuItem("mnu_Quit")->text(), QStringLiteral("Выход            [Esc]"));
 }
 
+// Opening a document whose type belongs to another settings group switches to that group,
+// through the same save-and-read sequence as the group menu.
+TEST_F(StartupTest, OpeningAFileOfAnotherGroupSwitchesToIt) {
+  testsupport::writeAll(ini(),
+                        "[IniFiles]\r\nGroups=Web\r\nWeb.Item=Веб\r\nWeb.File=web.ini\r\nWeb.Mask=htm\r\n"
+                        "[Setup]\r\nIsSaveBak=0\r\n");
+  testsupport::writeAll(path("web.ini"), "[Setup]\r\nIsSaveBak=-1\r\n");
+  testsupport::writeAll(path("work/page.htm"), "<p>page</p>");
+  auto w = start({});
+  ASSERT_EQ(process_->settings.currentGroup, 0);
+  ASSERT_TRUE(w->documentCommands().OpenDocument(path("work/page.htm"), -1));
+  EXPECT_EQ(process_->settings.currentGroup, 1);
+  EXPECT_TRUE(w->setup().isSaveBak) << "the group's settings are read";
+  EXPECT_EQ(w->document().fileName, QStringLiteral("page.htm"));
+  EXPECT_TRUE(w->menuItem("mnu_CurIniM(1)")->isChecked());
+  EXPECT_EQ(w->menuItem("mnu_CurIni")->text(), QStringLiteral("Подключенный Ini-файл: Веб   [Ctrl+F12]"));
+  EXPECT_TRUE(w->close());
+}
+
+
 }  // namespace
