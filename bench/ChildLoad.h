@@ -136,7 +136,7 @@ inline double WaitQuiet(const QElapsedTimer& timer, qint64 limitMs) {
   const double cpuStart = CpuSeconds();
   timer.start();
   watcher.clock = &timer;
-  if (view.edit) watcher.document = qobject_cast<QTextEdit*>(view.edit->RichEdithWnd())->document();
+  if (view.edit) watcher.document = view.edit->Document();
   else if (view.reference) watcher.document = view.reference->document();
   else watcher.document = view.plainReference->document();
   watcher.painted = false;

@@ -12,7 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QTextBlock>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -172,8 +172,10 @@ void BM_MemoryParts100MB(benchmark::State& state) {
     QCoreApplication::processEvents();
     const double loaded = benchchild::StatusMb("VmRSS:");
     const double mirror = double(edit.Mirror().bytesReserved()) / (1024.0 * 1024.0);
-    auto* view = qobject_cast<QTextEdit*>(edit.RichEdithWnd());
-    view->document()->documentLayout()->documentSize();  // every line laid out
+    // Every line laid out, as scrolling through the whole text leaves it.
+    QTextDocument* doc = edit.Document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+      doc->documentLayout()->blockBoundingRect(block);
     const double laidOut = benchchild::StatusMb("VmRSS:");
     edit.SetViewMode(1);
     benchmark::DoNotOptimize(edit.LineCount());

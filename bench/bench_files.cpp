@@ -314,7 +314,7 @@ void OpenRtfLaidOut(benchmark::State& state, const QString& path, bool expectOk)
     QCoreApplication::processEvents();  // as the window does between steps
     return false;
   };
-  QTextDocument& doc = *qobject_cast<QTextEdit*>(edit.RichEdithWnd())->document();
+  QTextDocument& doc = *edit.Document();
   for (auto _ : state) {
     const tvx::document::LoadResult r = tvx::document::LoadRtfFromFile(edit, path, 1251, hooks);
     doc.documentLayout()->documentSize();  // lays the rest out

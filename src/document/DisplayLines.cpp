@@ -1,6 +1,7 @@
 #include "document/DisplayLines.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPlainTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
@@ -23,8 +24,10 @@ void DisplayLines::reset() {
 
 QString DisplayLines::geometryKey() const {
   const QTextOption option = doc_->defaultTextOption();
+  // The plain-text layout keeps its width to itself; wrapped, its document is as wide.
+  const bool plain = qobject_cast<QPlainTextDocumentLayout*>(doc_->documentLayout());
   return QStringLiteral("%1|%2|%3|%4|%5")
-      .arg(doc_->pageSize().width())
+      .arg(plain ? doc_->documentLayout()->documentSize().width() : doc_->pageSize().width())
       .arg(doc_->documentMargin())
       .arg(option.tabStopDistance())
       .arg(int(option.wrapMode()))

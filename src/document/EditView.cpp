@@ -1,104 +1,238 @@
 #include "document/EditView.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QTextCursor>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
+#include <type_traits>
 
 #include "document/HSRichEdit.h"
 
 namespace tvx::document {
 
-EditView::EditView(HSRichEdit* owner, QWidget* parent) : QTextEdit(parent), owner_(owner) {}
+template <class Base>
+class EditView final : public Base, public EditViewApi {
+  static constexpr bool kRich = std::is_same_v<Base, QTextEdit>;
 
-bool EditView::event(QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride &&
-      owner_->viewShortcutOverride(static_cast<QKeyEvent*>(event)))
-    return true;
-  return QTextEdit::event(event);
-}
+ public:
+  EditView(HSRichEdit* owner, QWidget* parent) : Base(parent), owner_(owner) {
+    Base::setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Base::setTabChangesFocus(false);
+    // The pointer over a link is reported without a button held.
+    Base::viewport()->setMouseTracking(true);
+  }
 
-void EditView::keyPressEvent(QKeyEvent* event) { owner_->viewKeyPress(event); }
+  QAbstractScrollArea* area() override { return this; }
+  QTextDocument* document() const override { return Base::document(); }
+  bool isRich() const override { return kRich; }
 
-void EditView::keyReleaseEvent(QKeyEvent* event) {
-  owner_->viewKeyRelease(event);
-  QTextEdit::keyReleaseEvent(event);
-}
+  QTextCursor textCursor() const override { return Base::textCursor(); }
+  void setTextCursor(const QTextCursor& cursor) override { Base::setTextCursor(cursor); }
+  QRect cursorRect(const QTextCursor& cursor) const override { return Base::cursorRect(cursor); }
+  void ensureCursorVisible() override { Base::ensureCursorVisible(); }
+  void setPlainText(const QString& text) override { Base::setPlainText(text); }
 
-void EditView::mousePressEvent(QMouseEvent* event) {
-  owner_->viewMousePress(event);
-  QTextEdit::mousePressEvent(event);
-}
+  void undo() override { Base::undo(); }
+  void redo() override { Base::redo(); }
+  void cut() override { Base::cut(); }
+  void copy() override { Base::copy(); }
+  void paste() override { Base::paste(); }
+  bool canPaste() const override { return Base::canPaste(); }
 
-void EditView::mouseReleaseEvent(QMouseEvent* event) {
-  owner_->viewMouseRelease(event);
-  QTextEdit::mouseReleaseEvent(event);
-}
+  void setReadOnly(bool readOnly) override { Base::setReadOnly(readOnly); }
+  void setTextInteractionFlags(Qt::TextInteractionFlags flags) override { Base::setTextInteractionFlags(flags); }
+  bool overwriteMode() const override { return Base::overwriteMode(); }
+  void setOverwriteMode(bool on) override { Base::setOverwriteMode(on); }
+  void setAcceptRichText(bool accept) override {
+    if constexpr (kRich) Base::setAcceptRichText(accept);
+  }
 
-void EditView::mouseDoubleClickEvent(QMouseEvent* event) {
-  owner_->viewMouseDoubleClick(event);
-  QTextEdit::mouseDoubleClickEvent(event);
-}
+  void mergeCurrentCharFormat(const QTextCharFormat& format) override { Base::mergeCurrentCharFormat(format); }
+  QTextCharFormat currentCharFormat() const override { return Base::currentCharFormat(); }
+  void setCurrentCharFormat(const QTextCharFormat& format) override { Base::setCurrentCharFormat(format); }
+  void setExtraSelections(const QList<QTextEdit::ExtraSelection>& selections) override {
+    Base::setExtraSelections(selections);
+  }
 
-void EditView::mouseMoveEvent(QMouseEvent* event) {
-  QTextEdit::mouseMoveEvent(event);
-  owner_->viewMouseMove(event);  // after the view, which sets its own pointer shape
-}
-
-void EditView::focusInEvent(QFocusEvent* event) {
-  QTextEdit::focusInEvent(event);
-  owner_->viewFocusIn();
-}
-
-void EditView::dragEnterEvent(QDragEnterEvent* event) {
-  if (!owner_->viewDrag(event, false)) QTextEdit::dragEnterEvent(event);
-}
-
-void EditView::dragMoveEvent(QDragMoveEvent* event) {
-  if (!owner_->viewDrag(event, false)) QTextEdit::dragMoveEvent(event);
-}
-
-void EditView::dropEvent(QDropEvent* event) {
-  if (!owner_->viewDrag(event, true)) QTextEdit::dropEvent(event);
-}
-
-void EditView::resizeEvent(QResizeEvent* event) {
-  QTextEdit::resizeEvent(event);
-  owner_->viewGeometryChanged();
-}
-
-void EditView::contextMenuEvent(QContextMenuEvent* event) {
-  // The menu's Undo and Redo must take the program's undo groups into account.
-  QMenu* menu = createStandardContextMenu(event->pos());
-  for (QAction* action : menu->actions()) {
-    if (action->objectName() == QLatin1String("edit-undo")) {
-      QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-      QObject::connect(action, &QAction::triggered, this, [this] { owner_->viewUndo(); });
-    } else if (action->objectName() == QLatin1String("edit-redo")) {
-      QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-      QObject::connect(action, &QAction::triggered, this, [this] { owner_->viewRedo(); });
+  void setWrap(int mode, int pixels) override {
+    wrapMode_ = mode;
+    wrapPixels_ = pixels;
+    if constexpr (kRich) {
+      if (mode == 2) Base::setLineWrapColumnOrWidth(std::max(1, pixels));
+      Base::setLineWrapMode(mode == 0 ? QTextEdit::NoWrap
+                            : mode == 1 ? QTextEdit::WidgetWidth
+                                        : QTextEdit::FixedPixelWidth);
+    } else {
+      Base::setLineWrapMode(mode == 0 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+      fitPageWidth();
     }
   }
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->popup(event->globalPos());
-}
 
-// Tab and Shift+Tab belong to the program's key handlers, even in a read-only view.
-bool EditView::focusNextPrevChild(bool) { return false; }
+  int positionAt(QPointF point, bool exact) const override {
+    QTextDocument* doc = Base::document();
+    const int end = doc->characterCount() - 1;
+    if constexpr (kRich) {
+      // The point is moved off the top margin and off the boundary between two lines:
+      // while the lazy layout has not reached the end, blocks not laid out yet lie at the
+      // document's top and would answer for those points.
+      const qreal margin = doc->documentMargin();
+      QPointF contents = point + QPointF(Base::horizontalScrollBar()->value(), Base::verticalScrollBar()->value());
+      contents.setY(std::max(contents.y(), margin + 0.5));
+      const int pos = doc->documentLayout()->hitTest(contents, exact ? Qt::ExactHit : Qt::FuzzyHit);
+      return exact ? pos : std::clamp(pos, 0, end);
+    } else {
+      const QTextCursor cursor = Base::cursorForPosition(point.toPoint());
+      if (!exact) return std::clamp(cursor.position(), 0, end);
+      // The plain layout answers no hit tests: find the line under the point and ask it.
+      const QTextBlock block = cursor.block();
+      const QTextLayout* layout = block.layout();
+      if (!layout) return -1;
+      const QPointF origin = Base::blockBoundingGeometry(block).translated(Base::contentOffset()).topLeft() +
+                             layout->position();
+      const QPointF local = point - origin;
+      for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        if (local.y() < line.y() || local.y() >= line.y() + line.height()) continue;
+        if (local.x() < line.x() || local.x() > line.x() + line.naturalTextWidth()) return -1;
+        return block.position() + line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
+      }
+      return -1;
+    }
+  }
 
-bool EditView::canInsertFromMimeData(const QMimeData* source) const {
-  return source->hasText() && !source->text().isEmpty();
-}
+  void scrollToLineOf(int pos) override {
+    QTextDocument* doc = Base::document();
+    const QTextBlock block = doc->findBlock(pos);
+    doc->documentLayout()->blockBoundingRect(block);  // lays the block out
+    const QTextLine line = block.layout()->lineForTextPosition(pos - block.position());
+    if constexpr (kRich) {
+      const qreal y = block.layout()->position().y() + (line.isValid() ? line.y() : 0);
+      Base::verticalScrollBar()->setValue(qRound(y));
+    } else {
+      // This view scrolls by lines.
+      Base::verticalScrollBar()->setValue(block.firstLineNumber() + (line.isValid() ? line.lineNumber() : 0));
+    }
+  }
 
-void EditView::insertFromMimeData(const QMimeData* source) { owner_->viewInsert(source); }
+  void baseKeyPress(QKeyEvent* event) override { Base::keyPressEvent(event); }
 
-QMimeData* EditView::createMimeDataFromSelection() const {
-  // Plain text with this system's line ends; no HTML that would bring frames along.
-  auto* data = new QMimeData;
-  QString text = textCursor().selectedText();
-  text.replace(QChar::ParagraphSeparator, u'\n');
-  data->setText(text);
-  return data;
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride &&
+        owner_->viewShortcutOverride(static_cast<QKeyEvent*>(event)))
+      return true;
+    return Base::event(event);
+  }
+
+  void keyPressEvent(QKeyEvent* event) override { owner_->viewKeyPress(event); }
+
+  void keyReleaseEvent(QKeyEvent* event) override {
+    owner_->viewKeyRelease(event);
+    Base::keyReleaseEvent(event);
+  }
+
+  void mousePressEvent(QMouseEvent* event) override {
+    owner_->viewMousePress(event);
+    Base::mousePressEvent(event);
+  }
+
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    owner_->viewMouseRelease(event);
+    Base::mouseReleaseEvent(event);
+  }
+
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    owner_->viewMouseDoubleClick(event);
+    Base::mouseDoubleClickEvent(event);
+  }
+
+  void mouseMoveEvent(QMouseEvent* event) override {
+    Base::mouseMoveEvent(event);
+    owner_->viewMouseMove(event);  // after the view, which sets its own pointer shape
+  }
+
+  void focusInEvent(QFocusEvent* event) override {
+    Base::focusInEvent(event);
+    owner_->viewFocusIn();
+  }
+
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (!owner_->viewDrag(event, false)) Base::dragEnterEvent(event);
+  }
+
+  void dragMoveEvent(QDragMoveEvent* event) override {
+    if (!owner_->viewDrag(event, false)) Base::dragMoveEvent(event);
+  }
+
+  void dropEvent(QDropEvent* event) override {
+    if (!owner_->viewDrag(event, true)) Base::dropEvent(event);
+  }
+
+  void resizeEvent(QResizeEvent* event) override {
+    Base::resizeEvent(event);
+    if constexpr (!kRich) fitPageWidth();
+    owner_->viewGeometryChanged();
+  }
+
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    // The menu's Undo and Redo must take the program's undo groups into account.
+    QMenu* menu = Base::createStandardContextMenu(event->pos());
+    for (QAction* action : menu->actions()) {
+      if (action->objectName() == QLatin1String("edit-undo")) {
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(action, &QAction::triggered, this, [this] { owner_->viewUndo(); });
+      } else if (action->objectName() == QLatin1String("edit-redo")) {
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(action, &QAction::triggered, this, [this] { owner_->viewRedo(); });
+      }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+  }
+
+  // Tab and Shift+Tab belong to the program's key handlers, even in a read-only view.
+  bool focusNextPrevChild(bool) override { return false; }
+
+  bool canInsertFromMimeData(const QMimeData* source) const override {
+    return source->hasText() && !source->text().isEmpty();
+  }
+
+  void insertFromMimeData(const QMimeData* source) override { owner_->viewInsert(source); }
+
+  QMimeData* createMimeDataFromSelection() const override {
+    // Plain text with this system's line ends; no HTML that would bring frames along.
+    auto* data = new QMimeData;
+    QString text = Base::textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    data->setText(text);
+    return data;
+  }
+
+ private:
+  // The plain view wraps only at its own width: a page width is its width less a margin
+  // on the right. A view narrower than the page wraps at what it has.
+  void fitPageWidth() {
+    if constexpr (!kRich) {
+      const int available = Base::viewport()->width() + Base::viewportMargins().right();
+      const int spare = wrapMode_ == 2 ? std::max(0, available - wrapPixels_) : 0;
+      if (spare != Base::viewportMargins().right()) Base::setViewportMargins(0, 0, spare, 0);
+    }
+  }
+
+  HSRichEdit* owner_;
+  int wrapMode_ = 0;
+  int wrapPixels_ = 0;
+};
+
+EditViewApi* MakeEditView(bool rich, HSRichEdit* owner, QWidget* parent) {
+  if (rich) return new EditView<QTextEdit>(owner, parent);
+  return new EditView<QPlainTextEdit>(owner, parent);
 }
 
 }  // namespace tvx::document

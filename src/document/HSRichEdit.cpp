@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPageSize>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -74,24 +75,17 @@ class HSRichEdit::FormatScope {
 HSRichEdit::HSRichEdit(QWidget* parent) : QWidget(parent), mirror_(std::make_unique<TextMirror>()) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  view_ = new EditView(this, this);
-  layout->addWidget(view_);
-  setFocusProxy(view_);
-  doc_ = view_->document();
-  lines_ = std::make_unique<DisplayLines>(doc_);
+  createView(false);
 
-  view_->setLineWrapMode(QTextEdit::NoWrap);
-  view_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  view_->setTabChangesFocus(false);
-  view_->setFont(WithoutShaping(view_->font()));
+  area_->setFont(WithoutShaping(area_->font()));
   // The selection stays visible while the focus is elsewhere.
-  QPalette palette = view_->palette();
+  QPalette palette = area_->palette();
   for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
     palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-  view_->setPalette(palette);
+  area_->setPalette(palette);
   foreColor_ = palette.color(QPalette::Text);
   backColor_ = palette.color(QPalette::Base);
-  font_ = view_->font();
+  font_ = area_->font();
 
   const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
   pageTextWidthTwips_ = qRound(a4.width() * 1440.0 / 25.4) - kLeftMarginTwips - kRightMarginTwips;
@@ -102,86 +96,136 @@ HSRichEdit::HSRichEdit(QWidget* parent) : QWidget(parent), mirror_(std::make_uni
   urlTimer_->setSingleShot(true);
   urlTimer_->setInterval(0);
   connect(urlTimer_, &QTimer::timeout, this, &HSRichEdit::runUrlPass);
-
-  connect(doc_, &QTextDocument::contentsChange, this, &HSRichEdit::onContentsChange);
-  connect(doc_, &QTextDocument::undoCommandAdded, this, &HSRichEdit::onUndoCommandAdded);
-  connect(view_, &QTextEdit::cursorPositionChanged, this, &HSRichEdit::onCursorMoved);
-  connect(view_, &QTextEdit::selectionChanged, this, &HSRichEdit::onCursorMoved);
-  connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-    Q_EMIT VScroll();
-    scheduleUrlPass();
-  });
-  connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-    Q_EMIT HScroll();
-    scheduleUrlPass();
-  });
   SetBorder(true);
-  lastBlockCount_ = doc_->blockCount();
 }
 
-HSRichEdit::~HSRichEdit() {
-  // The view and its document go first, while everything they report to still stands;
-  // their last notices are not answered.
+HSRichEdit::~HSRichEdit() { dropView(); }
+
+// The view and its document go first, while everything they report to still stands;
+// their last notices are not answered.
+void HSRichEdit::dropView() {
+  if (!view_) return;
   disconnect(doc_, nullptr, this, nullptr);
-  disconnect(view_, nullptr, this, nullptr);
-  disconnect(view_->verticalScrollBar(), nullptr, this, nullptr);
-  disconnect(view_->horizontalScrollBar(), nullptr, this, nullptr);
-  delete view_;
+  disconnect(area_, nullptr, this, nullptr);
+  disconnect(area_->verticalScrollBar(), nullptr, this, nullptr);
+  disconnect(area_->horizontalScrollBar(), nullptr, this, nullptr);
+  delete area_;
   view_ = nullptr;
+  area_ = nullptr;
   doc_ = nullptr;
 }
 
+void HSRichEdit::createView(bool rich) {
+  view_ = MakeEditView(rich, this, this);
+  area_ = view_->area();
+  layout()->addWidget(area_);
+  setFocusProxy(area_);
+  doc_ = view_->document();
+  lines_ = std::make_unique<DisplayLines>(doc_);
+  lastBlockCount_ = doc_->blockCount();
+  lastAnchor_ = lastCaret_ = -1;
+  prevStart_ = prevEnd_ = 0;
+  hasCharFormats_ = false;
+  urlMarks_ = false;
+  groups_.reset();
+
+  connect(doc_, &QTextDocument::contentsChange, this, &HSRichEdit::onContentsChange);
+  connect(doc_, &QTextDocument::undoCommandAdded, this, &HSRichEdit::onUndoCommandAdded);
+  // Both views have these signals, but not in a common base class.
+  if (rich) {
+    auto* view = static_cast<QTextEdit*>(area_);
+    connect(view, &QTextEdit::cursorPositionChanged, this, &HSRichEdit::onCursorMoved);
+    connect(view, &QTextEdit::selectionChanged, this, &HSRichEdit::onCursorMoved);
+  } else {
+    auto* view = static_cast<QPlainTextEdit*>(area_);
+    connect(view, &QPlainTextEdit::cursorPositionChanged, this, &HSRichEdit::onCursorMoved);
+    connect(view, &QPlainTextEdit::selectionChanged, this, &HSRichEdit::onCursorMoved);
+  }
+  connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    Q_EMIT VScroll();
+    scheduleUrlPass();
+  });
+  connect(area_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    Q_EMIT HScroll();
+    scheduleUrlPass();
+  });
+}
+
+void HSRichEdit::SetRichView(bool rich) {
+  if (!view_ || view_->isRich() == rich) return;
+  // Everything the control set on the view goes over to the new one; the text goes over
+  // as plain text, which is all the plain view shows.
+  const QString text = doc_->isEmpty() ? QString() : mirror_->toString();
+  const bool modified = doc_->isModified();
+  const bool hadFocus = area_->hasFocus();
+  const QPalette palette = area_->palette();
+  const QFont font = area_->font();
+  const bool overwrite = view_->overwriteMode();
+  const bool enabled = area_->isEnabled();
+  dropView();
+  createView(rich);
+  area_->setPalette(palette);
+  area_->setFont(font);
+  area_->setEnabled(enabled);
+  view_->setOverwriteMode(overwrite);
+  SetBorder(border_);
+  SetReadOnly(readOnly_);
+  SetTextOnly(textOnly_);
+  view_->setWrap(viewMode_, pageTextWidthPixels());
+  area_->setUpdatesEnabled(!locked_);
+  if (area_->isVisible() || isVisible()) area_->show();
+  if (!text.isEmpty()) SetText(text);
+  else mirror_->clear();
+  doc_->setModified(modified);
+  if (hadFocus) area_->setFocus(Qt::OtherFocusReason);
+}
+
+bool HSRichEdit::RichView() const { return view_->isRich(); }
+
+QTextDocument* HSRichEdit::Document() const { return doc_; }
+
+bool HSRichEdit::OverwriteMode() const { return view_->overwriteMode(); }
+
+void HSRichEdit::SetOverwriteMode(bool on) { view_->setOverwriteMode(on); }
+
 // ---------------------------------------------------------------- window
 
-QWidget* HSRichEdit::RichEdithWnd() const { return view_; }
+QWidget* HSRichEdit::RichEdithWnd() const { return area_; }
 
-void HSRichEdit::SetFocus() { view_->setFocus(Qt::OtherFocusReason); }
+void HSRichEdit::SetFocus() { area_->setFocus(Qt::OtherFocusReason); }
 
-bool HSRichEdit::Enabled() const { return view_->isEnabled(); }
+bool HSRichEdit::Enabled() const { return area_->isEnabled(); }
 
-void HSRichEdit::SetEnabled(bool enabled) { view_->setEnabled(enabled); }
+void HSRichEdit::SetEnabled(bool enabled) { area_->setEnabled(enabled); }
 
 void HSRichEdit::SetBorder(bool border) {
   border_ = border;
-  view_->setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
-  view_->setFrameShadow(QFrame::Sunken);
+  area_->setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
+  area_->setFrameShadow(QFrame::Sunken);
 }
 
 void HSRichEdit::SetLocked(bool locked) {
   locked_ = locked;
-  view_->setUpdatesEnabled(!locked);
+  area_->setUpdatesEnabled(!locked);
 }
 
-// The position under a point of the viewport. The point is moved off the top margin and off
-// the boundary between two lines: while the lazy layout has not reached the end, blocks not
-// laid out yet lie at the document's top and would answer for those points.
-int HSRichEdit::positionAt(QPointF point, bool exact) const {
-  const qreal margin = doc_->documentMargin();
-  QPointF contents = point + QPointF(view_->horizontalScrollBar()->value(), view_->verticalScrollBar()->value());
-  contents.setY(std::max(contents.y(), margin + 0.5));
-  const int pos = doc_->documentLayout()->hitTest(contents, exact ? Qt::ExactHit : Qt::FuzzyHit);
-  return exact ? pos : std::clamp(pos, 0, textEnd());
-}
+int HSRichEdit::positionAt(QPointF point, bool exact) const { return view_->positionAt(point, exact); }
 
 int HSRichEdit::FirstVisibleLine() const { return LineIndex(positionAt(QPointF(0, 0.5), false)); }
 
 void HSRichEdit::SetLinesScroll(int lines) {
   const int target = std::max(0, FirstVisibleLine() + lines);
   if (target == 0) {
-    view_->verticalScrollBar()->setValue(0);
+    area_->verticalScrollBar()->setValue(0);
     return;
   }
   int pos = LineStart(target);
   if (pos < 0) pos = LineStart(LineCount() - 1);
-  const QTextBlock block = doc_->findBlock(pos);
-  doc_->documentLayout()->blockBoundingRect(block);  // lays the block out
-  const QTextLine line = block.layout()->lineForTextPosition(pos - block.position());
-  const qreal y = block.layout()->position().y() + (line.isValid() ? line.y() : 0);
-  view_->verticalScrollBar()->setValue(qRound(y));
+  view_->scrollToLineOf(pos);
 }
 
 void HSRichEdit::RefreshMe() {
-  view_->viewport()->update();
+  area_->viewport()->update();
   scheduleUrlPass();
 }
 
@@ -666,20 +710,12 @@ void HSRichEdit::SetPageTextWidthTwips(int twips) {
   if (viewMode_ == 2) applyViewMode();
 }
 
+int HSRichEdit::pageTextWidthPixels() const {
+  return std::max(1, qRound(pageTextWidthTwips_ * area_->logicalDpiX() / 1440.0));
+}
+
 void HSRichEdit::applyViewMode() {
-  switch (viewMode_) {
-    case 0:
-      view_->setLineWrapMode(QTextEdit::NoWrap);
-      break;
-    case 1:
-      view_->setLineWrapMode(QTextEdit::WidgetWidth);
-      break;
-    default:
-      view_->setLineWrapColumnOrWidth(
-          std::max(1, qRound(pageTextWidthTwips_ * view_->logicalDpiX() / 1440.0)));
-      view_->setLineWrapMode(QTextEdit::FixedPixelWidth);
-      break;
-  }
+  view_->setWrap(viewMode_, pageTextWidthPixels());
   if (viewMode_ != 0) lines_->reset();
   scheduleUrlPass();
 }
@@ -701,7 +737,7 @@ void HSRichEdit::SetModifierSource(std::function<Qt::KeyboardModifiers()> source
 int HSRichEdit::liveShift() const { return ModifierStateOf(modifierSource_()); }
 
 int HSRichEdit::twips(qreal pixels) const {
-  const int dpi = std::max(1, view_->logicalDpiX());
+  const int dpi = std::max(1, area_->logicalDpiX());
   return qRound(pixels * 1440.0 / dpi);
 }
 
@@ -715,11 +751,11 @@ QFont HSRichEdit::WithoutShaping(QFont font) {
 }
 
 void HSRichEdit::applyDefaults(const QFont* font, const QColor* text) {
-  if (font) view_->setFont(WithoutShaping(*font));
+  if (font) area_->setFont(WithoutShaping(*font));
   if (text && text->isValid()) {
-    QPalette palette = view_->palette();
+    QPalette palette = area_->palette();
     palette.setColor(QPalette::Text, *text);
-    view_->setPalette(palette);
+    area_->setPalette(palette);
   }
 }
 
@@ -758,9 +794,9 @@ void HSRichEdit::SetForeColor(const QColor& colour) {
 void HSRichEdit::SetBackColor(const QColor& colour) {
   backColor_ = colour;
   if (!colour.isValid()) return;
-  QPalette palette = view_->palette();
+  QPalette palette = area_->palette();
   palette.setColor(QPalette::Base, colour);
-  view_->setPalette(palette);
+  area_->setPalette(palette);
 }
 
 void HSRichEdit::SetFont(const QFont& font, const QColor& colour, int kind, bool link, int range) {
@@ -793,9 +829,9 @@ QFont HSRichEdit::GetFont(bool forSelection, QColor& colour, bool& link, int& ki
       format = view_->currentCharFormat();
     }
   }
-  const QFont font = format.font().resolve(view_->font());
+  const QFont font = format.font().resolve(area_->font());
   colour = format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color()
-                                                            : view_->palette().color(QPalette::Text);
+                                                            : area_->palette().color(QPalette::Text);
   link = format.isAnchor();
   const qreal offset = format.baselineOffset();
   kind = offset > 0 ? 1 : offset < 0 ? 2 : 0;
@@ -833,11 +869,11 @@ QColor HSRichEdit::SelBackColor() const {
     }
     if (format.hasProperty(QTextFormat::BackgroundBrush)) return format.background().color();
   }
-  return view_->palette().color(QPalette::Base);
+  return area_->palette().color(QPalette::Base);
 }
 
 void HSRichEdit::SetSelBackColor(const QColor& colour) {
-  if (charFormatRange_ == 4 && !hasCharFormats_ && colour == view_->palette().color(QPalette::Base))
+  if (charFormatRange_ == 4 && !hasCharFormats_ && colour == area_->palette().color(QPalette::Base))
     return;
   QTextCharFormat format;
   format.setBackground(colour);
@@ -853,10 +889,10 @@ void HSRichEdit::Set_TextColor(bool selectionOnly, int mask, const QColor& foreC
   if (range == 4 && !hasCharFormats_) {
     // Text without formats of its own: the view's colours are the text's colours. A
     // background for the whole text shows as the view's background.
-    QPalette palette = view_->palette();
+    QPalette palette = area_->palette();
     if ((mask & kMaskColor) && foreColor.isValid()) palette.setColor(QPalette::Text, foreColor);
     if ((mask & kMaskBackColor) && backColor.isValid()) palette.setColor(QPalette::Base, backColor);
-    view_->setPalette(palette);
+    area_->setPalette(palette);
   } else if (!format.properties().isEmpty()) {
     applyFormat(format, range);
   }
@@ -874,12 +910,12 @@ void HSRichEdit::scheduleUrlPass() {
 void HSRichEdit::runUrlPass() {
   QList<QTextEdit::ExtraSelection> marks;
   if (autoUrl_) {
-    const QRect area = view_->viewport()->rect();
+    const QRect area = area_->viewport()->rect();
     const int first = positionAt(QPointF(0, 0.5), false);
     const int last = positionAt(QPointF(area.bottomRight()), false);
     QTextCharFormat linkFormat;
     linkFormat.setFontUnderline(true);
-    linkFormat.setForeground(view_->palette().color(QPalette::Link));
+    linkFormat.setForeground(area_->palette().color(QPalette::Link));
     int blocks = 0;
     for (QTextBlock block = doc_->findBlock(first); block.isValid() && block.position() <= last && blocks < 2000;
          block = block.next(), ++blocks) {
@@ -1015,7 +1051,7 @@ void HSRichEdit::viewMouseMove(QMouseEvent* event) {
       }
     }
   }
-  view_->viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
+  area_->viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
 }
 
 bool HSRichEdit::viewDrag(QDropEvent* event, bool drop) {

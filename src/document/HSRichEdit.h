@@ -2,10 +2,9 @@
 // The program's one editor control. Every text operation of the program goes through it:
 // positions and lines, selection, search, formatting, undo and the clipboard.
 //
-// Engine: a QTextEdit over a QTextDocument, kept behind this class. QPlainTextEdit cannot
-// wrap at a fixed pixel width (ViewMode 2) nor draw the paragraph formats of rich text, and
-// it bought nothing here: showing a 20 MB text took about 2 s in either view, with the same
-// memory peak.
+// Engine: a QTextDocument shown by one of two Qt views (EditView.h), kept behind this
+// class: plain text in a QPlainTextEdit, which lays out only what is shown, rich text in
+// a QTextEdit, which draws paragraph formats but lays out the whole document.
 //
 // Text model: a position counts characters, each paragraph end counting one (read back as
 // "\r"); the text as a whole goes out with "\r\n". A line is a display line. Characters
@@ -21,6 +20,7 @@
 
 #include "document/UndoGroups.h"
 
+class QAbstractScrollArea;
 class QTextCharFormat;
 class QTextDocument;
 class QTimer;
@@ -29,7 +29,7 @@ class QMimeData;
 namespace tvx::document {
 
 class DisplayLines;
-class EditView;
+class EditViewApi;
 class TextMirror;
 
 class HSRichEdit : public QWidget {
@@ -48,6 +48,15 @@ class HSRichEdit : public QWidget {
   // Window.
   QWidget* hwnd() { return this; }
   QWidget* RichEdithWnd() const;  // the view that shows the text
+  // The view for rich text lays out the whole document and draws paragraph formats; the
+  // plain one lays out only what it shows. A switch keeps the text as plain text and
+  // drops the undo steps; loads switch before they put their text in.
+  bool RichView() const;
+  void SetRichView(bool rich);
+  // The document the view shows, for readers and writers of formatted text.
+  QTextDocument* Document() const;
+  bool OverwriteMode() const;
+  void SetOverwriteMode(bool on);
   void SetFocus();
   bool Enabled() const;
   void SetEnabled(bool enabled);
@@ -209,6 +218,7 @@ class HSRichEdit : public QWidget {
   bool event(QEvent* event) override;
 
  private:
+  template <class>
   friend class EditView;
   class FormatScope;
 
@@ -247,9 +257,13 @@ class HSRichEdit : public QWidget {
   void resyncMirror();
   QString documentRange(int pos, int length) const;
   void applyViewMode();
+  int pageTextWidthPixels() const;
+  void createView(bool rich);
+  void dropView();
   void replaySteps(int target, bool undo);
 
-  EditView* view_ = nullptr;
+  EditViewApi* view_ = nullptr;
+  QAbstractScrollArea* area_ = nullptr;  // the same view as a widget
   QTextDocument* doc_ = nullptr;
   std::unique_ptr<TextMirror> mirror_;
   std::unique_ptr<DisplayLines> lines_;

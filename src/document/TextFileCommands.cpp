@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <cerrno>
 
 #include "document/HSRichEdit.h"
@@ -39,7 +38,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // The editor's view: RTF goes in and out through its document.
-QTextEdit* editorView(HSRichEdit& edit) { return qobject_cast<QTextEdit*>(edit.RichEdithWnd()); }
 
 // "# ### ### ##0": digits in groups of three, separated by blanks.
 QString groupedNumber(qint64 n) {
@@ -147,12 +145,13 @@ bool TextFileCommands::PasteFromFile(const QString& path) {
     DecodeFileText(bytes, row, enc, text);
   }
 
-  QTextEdit* view = editorView(TextCmd());
   int start = 0, end = 0;
   TextCmd().GetSelection(start, end);
   TextCmd().BeginUndoGroup();
-  if (rtf && view) {
-    QTextCursor cursor = view->textCursor();
+  if (rtf) {
+    QTextCursor cursor(TextCmd().Document());
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
     ReadRtf(bytes, cursor, enc.threadAnsiCodePage);
     const int after = cursor.position();
     TextCmd().SetSelection(start, after);
@@ -269,8 +268,7 @@ void TextFileCommands::SaveSelectionCommand(int mode) {
 
   bool ok = false;
   if (asRtf) {
-    QTextEdit* view = editorView(TextCmd());
-    const QByteArray rtf = view ? WriteRtf(*view->document(), start, end, enc.threadAnsiCodePage) : QByteArray();
+    const QByteArray rtf = WriteRtf(*TextCmd().Document(), start, end, enc.threadAnsiCodePage);
     ok = WriteFileBytes(path, rtf, mode, false, &error);
   } else {
     ok = WriteEncodedText(path, encoded, mode, &error);

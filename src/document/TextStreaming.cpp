@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 
 #include <cerrno>
 
@@ -172,10 +171,9 @@ LoadResult LoadRtfFromFile(HSRichEdit& edit, const QString& path, int ansiCodePa
     r.error = file.errorString();
     return r;
   }
+  edit.SetRichView(true);
   edit.SetText(QString());
-  auto* view = qobject_cast<QTextEdit*>(edit.RichEdithWnd());
-  if (!view) return r;
-  QTextDocument* doc = view->document();
+  QTextDocument* doc = edit.Document();
   // Loading is not an edit to take back.
   const bool undo = doc->isUndoRedoEnabled();
   doc->setUndoRedoEnabled(false);
@@ -191,7 +189,7 @@ LoadResult LoadRtfFromFile(HSRichEdit& edit, const QString& path, int ansiCodePa
   QTextCursor cursor(doc);
   const RtfReadResult read = ReadRtf(data, cursor, ansiCodePage, options);
   doc->setUndoRedoEnabled(undo);
-  view->moveCursor(QTextCursor::Start);
+  edit.SetSelection(0, 0);
   // Said once the editor shows what was read.
   if (escaped && hooks.loadInterrupted) hooks.loadInterrupted();
   r.ok = read.ok;
@@ -210,10 +208,8 @@ LoadResult LoadRtfFromFile(HSRichEdit& edit, const QString& path, int ansiCodePa
 
 SaveResult SaveRtfToFile(const HSRichEdit& edit, const QString& path, int ansiCodePage) {
   SaveResult r;
-  auto* view = qobject_cast<QTextEdit*>(edit.RichEdithWnd());
-  if (!view) return r;
   QString error;
-  r.ok = platform::writeFileAtomically(path, WriteRtf(*view->document(), 0, -1, ansiCodePage), &error);
+  r.ok = platform::writeFileAtomically(path, WriteRtf(*edit.Document(), 0, -1, ansiCodePage), &error);
   r.error = error;
   return r;
 }

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
-#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -51,14 +50,13 @@ QToolBar* StatusStrip::Build(document::DocKind kind) {
     QToolButton* overwrite = field(1, messages::CatalogEntry(3, 3));
     overwrite->setText(QStringLiteral("Замена"));
     overwrite->setCheckable(true);
-    if (auto* view = qobject_cast<QTextEdit*>(ctx_.TextCmd().RichEdithWnd())) {
-      overwrite->setChecked(view->overwriteMode());
-      connect(overwrite, &QToolButton::clicked, this, [this, view, overwrite] {
-        view->setOverwriteMode(!view->overwriteMode());
-        overwrite->setChecked(view->overwriteMode());
-        ctx_.SetFocusCur();
-      });
-    }
+    overwrite->setChecked(ctx_.TextCmd().OverwriteMode());
+    connect(overwrite, &QToolButton::clicked, this, [this, overwrite] {
+      document::HSRichEdit& edit = ctx_.TextCmd();
+      edit.SetOverwriteMode(!edit.OverwriteMode());
+      overwrite->setChecked(edit.OverwriteMode());
+      ctx_.SetFocusCur();
+    });
     QToolButton* encoding = field(2, QStringLiteral("Кодировка текста  [F6]"));
     encoding->setText(ctx_.process().encoding.lastStatusName);
     connect(encoding, &QToolButton::clicked, this, [this, encoding] {

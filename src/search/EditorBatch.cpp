@@ -3,7 +3,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 
 #include "document/HSRichEdit.h"
 #include "document/TextMirror.h"
@@ -13,8 +12,7 @@ namespace tvx::search {
 namespace {
 
 QTextDocument* DocumentOf(document::HSRichEdit& edit) {
-  auto* view = qobject_cast<QTextEdit*>(edit.RichEdithWnd());
-  return view ? view->document() : nullptr;
+  return edit.Document();
 }
 
 void SelectSpan(QTextCursor& cursor, int start, int length) {

@@ -48,10 +48,13 @@ inline void expectMirrorInStep(const HSRichEdit& edit) {
   EXPECT_EQ(edit.Mirror().toString(), expected);
 }
 
-class EditorTest : public ::testing::Test {
+// Every editor test runs against both views: the plain one (parameter false) and the
+// rich one.
+class EditorTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     edit = std::make_unique<HSRichEdit>();
+    edit->SetRichView(GetParam());
     edit->resize(400, 300);
     edit->SetModifierSource([this] { return modifiers; });
     edit->show();
@@ -63,4 +66,11 @@ class EditorTest : public ::testing::Test {
   Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
+inline std::string ViewName(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "RichView" : "PlainView";
+}
+
 }  // namespace editortest
+
+#define TAVRINOX_BOTH_VIEWS(Suite) \
+  INSTANTIATE_TEST_SUITE_P(Views, Suite, ::testing::Bool(), editortest::ViewName)

@@ -24,7 +24,7 @@ class FindTest : public EditorTest {
   }
 };
 
-TEST_F(FindTest, BothDirectionsWithWordAndCaseFlags) {
+TEST_P(FindTest, BothDirectionsWithWordAndCaseFlags) {
   struct Case {
     QString text;
     int flags, min, max, found;
@@ -58,7 +58,7 @@ TEST_F(FindTest, BothDirectionsWithWordAndCaseFlags) {
   EXPECT_EQ(edit->LastFindMode(), 3);
 }
 
-TEST_F(EditorTest, FindsCyrillicWithoutRegardToCase) {
+TEST_P(EditorTest, FindsCyrillicWithoutRegardToCase) {
   edit->SetText(QString::fromUtf16(u"Ёлка и ёлочка\r\nСЛОВО слово"));
   EXPECT_EQ(edit->FindText(QString::fromUtf16(u"ёлк"), 1, 0, -1), 0);
   EXPECT_EQ(edit->FindText(QString::fromUtf16(u"ЁЛКА"), 1 | 2, 0, -1), 0);
@@ -67,7 +67,7 @@ TEST_F(EditorTest, FindsCyrillicWithoutRegardToCase) {
   EXPECT_EQ(edit->FindText(QString::fromUtf16(u"слово"), 2, 24, 0), 14);
 }
 
-TEST_F(EditorTest, MirrorFollowsTypingPasteUndoRedoAndBigReplaces) {
+TEST_P(EditorTest, MirrorFollowsTypingPasteUndoRedoAndBigReplaces) {
   edit->SetText(QString::fromUtf16(u"первая строка\r\nsecond line\r\nthird"));
   edit->SetSelection(5, 5);
   typeText(*edit, "xyz");
@@ -104,7 +104,7 @@ TEST_F(EditorTest, MirrorFollowsTypingPasteUndoRedoAndBigReplaces) {
   expectMirrorInStep(*edit);
 }
 
-TEST_F(EditorTest, TypingMergesIntoOneStepUntilStopGroupUndo) {
+TEST_P(EditorTest, TypingMergesIntoOneStepUntilStopGroupUndo) {
   typeText(*edit, "abc");
   edit->StopGroupUndo();
   typeText(*edit, "de");
@@ -116,7 +116,7 @@ TEST_F(EditorTest, TypingMergesIntoOneStepUntilStopGroupUndo) {
   EXPECT_FALSE(edit->CanUndo());
 }
 
-TEST_F(EditorTest, ProgramInsertionsAreStepsOfTheirOwn) {
+TEST_P(EditorTest, ProgramInsertionsAreStepsOfTheirOwn) {
   typeText(*edit, "ab");
   edit->SetSelText("X");
   typeText(*edit, "yz");
@@ -129,7 +129,7 @@ TEST_F(EditorTest, ProgramInsertionsAreStepsOfTheirOwn) {
   EXPECT_EQ(edit->Text(), QString(""));
 }
 
-TEST_F(EditorTest, AGroupIsOneUndoAndOneRedo) {
+TEST_P(EditorTest, AGroupIsOneUndoAndOneRedo) {
   edit->SetText("one two three");
   typeText(*edit, "0");
   edit->BeginUndoGroup();
@@ -157,7 +157,7 @@ TEST_F(EditorTest, AGroupIsOneUndoAndOneRedo) {
   EXPECT_EQ(edit->Text(), after);
 }
 
-TEST_F(EditorTest, ANewChangeDropsTheUndoneGroup) {
+TEST_P(EditorTest, ANewChangeDropsTheUndoneGroup) {
   edit->SetText("abc");
   edit->BeginUndoGroup();
   edit->SetSelection(0, 1);
@@ -175,5 +175,8 @@ TEST_F(EditorTest, ANewChangeDropsTheUndoneGroup) {
   edit->Undo();
   EXPECT_EQ(edit->Text(), QString("abc12"));
 }
+
+TAVRINOX_BOTH_VIEWS(EditorTest);
+TAVRINOX_BOTH_VIEWS(FindTest);
 
 }  // namespace

@@ -75,7 +75,7 @@ class KeyTest : public EditorTest {
   int dropCode = -1;
 };
 
-TEST_F(KeyTest, ReservedKeysAreLeftToTheWindow) {
+TEST_P(KeyTest, ReservedKeysAreLeftToTheWindow) {
   QGuiApplication::clipboard()->setText("PASTED");
   struct Case {
     int key;
@@ -103,7 +103,7 @@ TEST_F(KeyTest, ReservedKeysAreLeftToTheWindow) {
   }
 }
 
-TEST_F(KeyTest, OtherKeysReachTheEngine) {
+TEST_P(KeyTest, OtherKeysReachTheEngine) {
   const auto ctrlT = pressKey(*edit, Qt::Key_T, Qt::ControlModifier, "\x14");
   ASSERT_EQ(keyDowns.size(), 1u);
   EXPECT_EQ(keyDowns[0], std::make_pair(int('T'), 2));
@@ -116,14 +116,14 @@ TEST_F(KeyTest, OtherKeysReachTheEngine) {
   EXPECT_EQ(edit->Text(), QString("abc\r\ndefg"));
 }
 
-TEST_F(KeyTest, ShiftEnterMakesARealParagraph) {
+TEST_P(KeyTest, ShiftEnterMakesARealParagraph) {
   pressKey(*edit, Qt::Key_Return, Qt::ShiftModifier, "\r");
   EXPECT_EQ(edit->Text(), QString("a\r\nbc\r\ndef"));
   EXPECT_EQ(edit->LineCount(), 3);
   expectMirrorInStep(*edit);
 }
 
-TEST_F(KeyTest, AChangedKeyCodeDropsTheKey) {
+TEST_P(KeyTest, AChangedKeyCodeDropsTheKey) {
   dropCode = 'Q';
   pressKey(*edit, Qt::Key_Q, Qt::NoModifier, "q");
   EXPECT_EQ(edit->Text(), QString("abc\r\ndef"));
@@ -138,7 +138,7 @@ TEST_F(KeyTest, AChangedKeyCodeDropsTheKey) {
   EXPECT_EQ(edit->Text(), QString("asbc\r\ndef"));
 }
 
-TEST_F(KeyTest, CtrlIAsksForLayoutInversionInAWritableEditorOnly) {
+TEST_P(KeyTest, CtrlIAsksForLayoutInversionInAWritableEditorOnly) {
   int inversions = 0;
   QObject::connect(edit.get(), &HSRichEdit::InvertLayoutRequested, [&] { ++inversions; });
   auto outcome = pressKey(*edit, Qt::Key_I, Qt::ControlModifier, "\t");
@@ -153,7 +153,7 @@ TEST_F(KeyTest, CtrlIAsksForLayoutInversionInAWritableEditorOnly) {
   EXPECT_EQ(edit->Text(), QString("abc\r\ndef"));
 }
 
-TEST_F(EditorTest, ProgramFormattingLeavesTheDocumentUnmodified) {
+TEST_P(EditorTest, ProgramFormattingLeavesTheDocumentUnmodified) {
   edit->SetText("one two http://example.org/path three");
   ASSERT_FALSE(edit->Modified());
   int changes = 0;
@@ -187,7 +187,7 @@ TEST_F(EditorTest, ProgramFormattingLeavesTheDocumentUnmodified) {
   EXPECT_EQ(changes, 1);
 }
 
-TEST_F(EditorTest, WholeTextColoursOfPlainTextAddNoUndoStep) {
+TEST_P(EditorTest, WholeTextColoursOfPlainTextAddNoUndoStep) {
   edit->SetText("plain text");
   edit->Set_TextColor(false, HSRichEdit::kMaskColor | HSRichEdit::kMaskBackColor, Qt::black, Qt::white);
   edit->SetForeColor(Qt::darkBlue);
@@ -198,7 +198,7 @@ TEST_F(EditorTest, WholeTextColoursOfPlainTextAddNoUndoStep) {
   EXPECT_FALSE(edit->Modified());
 }
 
-TEST_F(EditorTest, LinksAreReportedUnderThePointer) {
+TEST_P(EditorTest, LinksAreReportedUnderThePointer) {
   edit->SetText("see http://example.org/a now");  // the address is [4, 24)
   edit->SetAutoURLDetect(true);
   QCoreApplication::processEvents();
@@ -223,7 +223,7 @@ TEST_F(EditorTest, LinksAreReportedUnderThePointer) {
   EXPECT_FALSE(edit->Modified());
 }
 
-TEST_F(EditorTest, DroppedFilesAreTakenOnlyWithABorder) {
+TEST_P(EditorTest, DroppedFilesAreTakenOnlyWithABorder) {
   edit->SetText("text");
   std::vector<QStringList> drops;
   QObject::connect(edit.get(), &HSRichEdit::DropFile, [&](const QStringList& paths) { drops.push_back(paths); });
@@ -264,7 +264,7 @@ TEST(EditorFormFocusTest, AlternatesOnActivationChanges) {
   EXPECT_EQ(seen, QStringList({"got", "lost", "got"}));
 }
 
-TEST_F(EditorTest, MouseEventsComeInTwips) {
+TEST_P(EditorTest, MouseEventsComeInTwips) {
   std::vector<std::array<int, 4>> downs;
   QObject::connect(edit.get(), &HSRichEdit::MouseDown,
                    [&](int* b, int* s, int* x, int* y) { downs.push_back({*b, *s, *x, *y}); });
@@ -278,5 +278,7 @@ TEST_F(EditorTest, MouseEventsComeInTwips) {
   const double twipsPerPixel = 1440.0 / edit->RichEdithWnd()->logicalDpiX();
   EXPECT_EQ(downs[0], (std::array<int, 4>{2, 1, qRound(10 * twipsPerPixel), qRound(20 * twipsPerPixel)}));
 }
+
+TAVRINOX_BOTH_VIEWS(KeyTest);
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The editor's position model: paragraphs, display lines, CR-LF-counted positions and the
 // selection, on its edge cases.
 #include <QFontMetricsF>
-#include <QTextEdit>
+#include <QTextDocument>
 
 #include "EditorTestSupport.h"
 
@@ -19,7 +19,7 @@ class ParagraphTest : public EditorTest {
   }
 };
 
-TEST_F(ParagraphTest, ParagraphStartsAndEnds) {
+TEST_P(ParagraphTest, ParagraphStartsAndEnds) {
   struct Case {
     int pos, begin, end;
   } cases[] = {
@@ -34,7 +34,7 @@ TEST_F(ParagraphTest, ParagraphStartsAndEnds) {
   }
 }
 
-TEST_F(ParagraphTest, GetStrReturnsTheWholeParagraphOrUpToTheCaretInTheLast) {
+TEST_P(ParagraphTest, GetStrReturnsTheWholeParagraphOrUpToTheCaretInTheLast) {
   edit->SetSelection(4, 4);
   EXPECT_EQ(edit->Get_Str(), QString("cd\r"));
   edit->SetSelection(7, 8);
@@ -45,7 +45,7 @@ TEST_F(ParagraphTest, GetStrReturnsTheWholeParagraphOrUpToTheCaretInTheLast) {
   EXPECT_EQ(end, 7);
 }
 
-TEST_F(ParagraphTest, TextComesOutWithCrLfAndRangesWithCr) {
+TEST_P(ParagraphTest, TextComesOutWithCrLfAndRangesWithCr) {
   EXPECT_EQ(edit->Text(), QString("ab\r\ncd\r\nef"));
   EXPECT_EQ(edit->TextInRange(1, 4), QString("b\rc"));
   EXPECT_EQ(edit->TextInRange(6, -1), QString("ef"));
@@ -56,7 +56,7 @@ TEST_F(ParagraphTest, TextComesOutWithCrLfAndRangesWithCr) {
   EXPECT_TRUE(edit->IsLoadAllText());
 }
 
-TEST_F(EditorTest, SetTextTakesEveryLineEndAndKeepsSeparatorsOut) {
+TEST_P(EditorTest, SetTextTakesEveryLineEndAndKeepsSeparatorsOut) {
   edit->SetText(QString::fromUtf16(u"a\nb\rc\r\nd\u2028e\uFDD0f\uFFFC"));
   EXPECT_EQ(edit->Text(), QString("a\r\nb\r\nc\r\nd\r\nef"));
   EXPECT_EQ(edit->LineCount(), 5);
@@ -64,7 +64,7 @@ TEST_F(EditorTest, SetTextTakesEveryLineEndAndKeepsSeparatorsOut) {
   expectMirrorInStep(*edit);
 }
 
-TEST_F(EditorTest, LinesWithoutWrapping) {
+TEST_P(EditorTest, LinesWithoutWrapping) {
   edit->SetText("ab\r\ncdef\r\ngh");  // a0 b1 CR2 c3 d4 e5 f6 CR7 g8 h9
   EXPECT_EQ(edit->LineCount(), 3);
   EXPECT_EQ(edit->LineIndex(7), 1);
@@ -83,7 +83,7 @@ TEST_F(EditorTest, LinesWithoutWrapping) {
   EXPECT_EQ(edit->LineLength(-1), 1 + 2);  // "a" before, "f" after: unselected on touched lines
 }
 
-TEST_F(EditorTest, ScrollingByLinesAndPointsOfPositions) {
+TEST_P(EditorTest, ScrollingByLinesAndPointsOfPositions) {
   QString text;
   for (int i = 0; i < 200; ++i) text += QStringLiteral("line %1\r\n").arg(i);
   edit->SetText(text);
@@ -106,16 +106,15 @@ class WrappedTest : public EditorTest {
   void SetUp() override {
     EditorTest::SetUp();
     edit->SetText("ab ab ab ab ab\r\nxy");
-    auto* view = static_cast<QTextEdit*>(edit->RichEdithWnd());
-    const QFontMetricsF metrics(view->document()->defaultFont());
+    const QFontMetricsF metrics(edit->Document()->defaultFont());
     const qreal text = (metrics.horizontalAdvance("ab") + metrics.horizontalAdvance("ab ab")) / 2;
-    const qreal page = text + 2 * view->document()->documentMargin();
-    edit->SetPageTextWidthTwips(qRound(page * 1440.0 / view->logicalDpiX()));
+    const qreal page = text + 2 * edit->Document()->documentMargin();
+    edit->SetPageTextWidthTwips(qRound(page * 1440.0 / edit->RichEdithWnd()->logicalDpiX()));
     edit->SetViewMode(2);
   }
 };
 
-TEST_F(WrappedTest, DisplayLinesDifferFromParagraphs) {
+TEST_P(WrappedTest, DisplayLinesDifferFromParagraphs) {
   EXPECT_EQ(edit->LineCount(), 6);
   for (int line = 0; line < 5; ++line) EXPECT_EQ(edit->LineStart(line), 3 * line) << line;
   EXPECT_EQ(edit->LineStart(5), 15);
@@ -127,14 +126,14 @@ TEST_F(WrappedTest, DisplayLinesDifferFromParagraphs) {
   EXPECT_EQ(edit->tGet_EndStr(10), 15);
 }
 
-TEST_F(WrappedTest, SelStartCountsTheLineEndsBefore) {
+TEST_P(WrappedTest, SelStartCountsTheLineEndsBefore) {
   edit->SetSelection(10, 10);
   EXPECT_EQ(edit->CurrentLine(), 3);
   EXPECT_EQ(edit->SelStart(), 13);
   EXPECT_EQ(edit->Get_EndLine(), 11 + 3);
 }
 
-TEST_F(WrappedTest, LinesFollowAnEditAndAWidthChange) {
+TEST_P(WrappedTest, LinesFollowAnEditAndAWidthChange) {
   edit->SetSelection(3, 3);
   edit->SetSelText("cd ");
   EXPECT_EQ(edit->LineCount(), 7);
@@ -145,7 +144,7 @@ TEST_F(WrappedTest, LinesFollowAnEditAndAWidthChange) {
   EXPECT_EQ(edit->LineIndex(16), 0);
 }
 
-TEST_F(WrappedTest, CurrentLinesCountsLineEndsInsideTheSelection) {
+TEST_P(WrappedTest, CurrentLinesCountsLineEndsInsideTheSelection) {
   struct Case {
     int start, end, recorded, lines;
   } cases[] = {
@@ -163,7 +162,7 @@ TEST_F(WrappedTest, CurrentLinesCountsLineEndsInsideTheSelection) {
   }
 }
 
-TEST_F(ParagraphTest, WholeTextSelectionMarksTheTextLoaded) {
+TEST_P(ParagraphTest, WholeTextSelectionMarksTheTextLoaded) {
   int refreshes = 0;
   QObject::connect(edit.get(), &tvx::document::HSRichEdit::PositionDisplayRefresh, [&] { ++refreshes; });
   edit->SetSelection(2, 5);
@@ -178,7 +177,7 @@ TEST_F(ParagraphTest, WholeTextSelectionMarksTheTextLoaded) {
   EXPECT_EQ(end, 8);
 }
 
-TEST_F(ParagraphTest, BackwardSelectionAndSelLength) {
+TEST_P(ParagraphTest, BackwardSelectionAndSelLength) {
   edit->SetSelection(7, 3);  // anchor 7, caret 3
   int start = 0, end = 0;
   edit->GetSelection(start, end);
@@ -193,7 +192,7 @@ TEST_F(ParagraphTest, BackwardSelectionAndSelLength) {
   EXPECT_EQ(edit->SelText(), QString("cd"));
 }
 
-TEST_F(ParagraphTest, SelBackFollowsShiftSelectionTowardsTheStart) {
+TEST_P(ParagraphTest, SelBackFollowsShiftSelectionTowardsTheStart) {
   std::vector<std::tuple<int, int, int>> changes;
   QObject::connect(edit.get(), &tvx::document::HSRichEdit::SelectionChange,
                    [&](int s, int e, int type) { changes.emplace_back(s, e, type); });
@@ -216,5 +215,8 @@ TEST_F(ParagraphTest, SelBackFollowsShiftSelectionTowardsTheStart) {
   ASSERT_FALSE(changes.empty());
   EXPECT_EQ(changes.back(), std::make_tuple(1, 5, 1 | 4));
 }
+
+TAVRINOX_BOTH_VIEWS(ParagraphTest);
+TAVRINOX_BOTH_VIEWS(WrappedTest);
 
 }  // namespace

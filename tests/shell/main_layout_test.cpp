@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QTextEdit>
 #include <QToolBar>
 
 #include "WindowFixture.h"
@@ -89,9 +88,8 @@ TEST_F(MainLayoutTest, SelectAllLeavesTheCaretAtTheStart) {
   w->TextCmd()->GetSelection(s, e);
   EXPECT_EQ(s, 0);
   EXPECT_EQ(e, 20);
-  auto* view = qobject_cast<QTextEdit*>(w->TextCmd()->RichEdithWnd());
-  ASSERT_TRUE(view);
-  EXPECT_EQ(view->textCursor().position(), 0) << "the caret stands at the start";
+  EXPECT_EQ(w->TextCmd()->RichEdithWnd()->inputMethodQuery(Qt::ImAbsolutePosition).toInt(), 0)
+      << "the caret stands at the start";
   EXPECT_EQ(w->TextCmd()->SelText(), QStringLiteral("первая\r\nвторая\r\nтретья"));
   EXPECT_TRUE(w->TextCmd()->IsLoadAllText());
   EXPECT_TRUE(w->close());
