@@ -479,6 +479,69 @@ void HSRichEdit::SetText(const QString& text) {
   Q_EMIT Change();
 }
 
+void HSRichEdit::BeginAppend(qsizetype expectedLength) {
+  SetText(QString());
+  mirror_->reserve(expectedLength);
+  // A file being read is not an edit to take back.
+  doc_->setUndoRedoEnabled(false);
+  appending_ = true;
+  appendAfterCr_ = false;
+}
+
+void HSRichEdit::Append(QStringView piece) {
+  if (!appending_ || piece.isEmpty()) return;
+  // The piece in mirror form: one CR per paragraph end, nothing the editor keeps out.
+  QString text;
+  text.reserve(piece.size());
+  qsizetype i = 0;
+  if (appendAfterCr_ && piece.front() == u'\n') i = 1;
+  for (; i < piece.size(); ++i) {
+    const char16_t u = piece[i].unicode();
+    if (u == u'\r') {
+      text += u'\r';
+      if (i + 1 < piece.size() && piece[i + 1] == u'\n') ++i;
+    } else if (u == u'\n' || u == 0x2029 || u == 0x2028) {
+      text += u'\r';
+    } else if (u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC) {
+      continue;
+    } else {
+      text += QChar(u);
+    }
+  }
+  appendAfterCr_ = piece.back() == u'\r';
+  if (text.isEmpty()) return;
+  // The caret and the selection stay where they are (the first piece, put in where the
+  // caret stands, would carry them to its end).
+  const QTextCursor before = view_->textCursor();
+  const int anchor = before.anchor();
+  const int caret = before.position();
+  ++settingText_;  // no change notice for a text being read
+  QTextCursor cursor(doc_);
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(text);
+  --settingText_;
+  QTextCursor after = view_->textCursor();
+  if (after.anchor() != anchor || after.position() != caret) {
+    after.setPosition(anchor);
+    after.setPosition(caret, QTextCursor::KeepAnchor);
+    view_->setTextCursor(after);
+  }
+  mirror_->replace(mirror_->size(), 0, text);
+}
+
+void HSRichEdit::EndAppend() {
+  if (!appending_) return;
+  appending_ = false;
+  doc_->setUndoRedoEnabled(true);
+  lastBlockCount_ = doc_->blockCount();
+  if (mirror_->size() != textEnd()) resyncMirror();
+  if (viewMode_ != 0) lines_->reset();
+  groups_.reset();
+  breakTypingMerge_ = false;
+  scheduleUrlPass();
+  Q_EMIT Change();
+}
+
 QString HSRichEdit::SelText() const {
   QString text = view_->textCursor().selectedText();
   text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));

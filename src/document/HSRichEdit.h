@@ -117,6 +117,12 @@ class HSRichEdit : public QWidget {
   // and SetSelText take CR LF, LF or CR. SetSelText is one undo step.
   QString Text() const;
   void SetText(const QString& text);
+  // A file read in pieces: BeginAppend empties the document, Append adds a piece at the
+  // end (any line ends, also a CR LF split between two pieces) without undo steps or
+  // change notices, EndAppend makes the text an ordinary one. expectedLength is a hint.
+  void BeginAppend(qsizetype expectedLength);
+  void Append(QStringView piece);
+  void EndAppend();
   QString SelText() const;
   void SetSelText(const QString& text);
   // Replaces [start, end) with text in mirror form (one CR per paragraph end, nothing the
@@ -305,6 +311,8 @@ class HSRichEdit : public QWidget {
   QColor foreColor_;
   QColor backColor_;
   bool urlMarks_ = false;
+  bool appending_ = false;
+  bool appendAfterCr_ = false;  // the last piece ended in CR: an LF opening the next is its pair
 };
 
 }  // namespace tvx::document

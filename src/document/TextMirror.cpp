@@ -88,6 +88,10 @@ void TextMirror::clear() {
   resetTables();
 }
 
+void TextMirror::reserve(qsizetype characters) {
+  if (characters > size_) ensureGap(characters - size_);
+}
+
 bool TextMirror::assignText(QStringView text) {
   clear();
   const qsizetype n = text.size();

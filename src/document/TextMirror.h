@@ -27,6 +27,8 @@ class TextMirror {
   // (U+2028, U+FDD0, U+FDD1, U+FFFC): the caller cleans the text and tries again.
   bool assignText(QStringView text);
   void clear();
+  // Room for a text of this many characters, so that appending up to it moves nothing.
+  void reserve(qsizetype characters);
   // Replaces [pos, pos + removed) with a text already in mirror form.
   void replace(qsizetype pos, qsizetype removed, QStringView added);
 

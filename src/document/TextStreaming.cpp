@@ -41,6 +41,42 @@ bool OpenForLoad(QFile& file, LoadResult& r) {
   return true;
 }
 
+// The line ends of a text read in pieces: those of its first line end, which may be a CR
+// closing one piece with its LF opening the next.
+class LineEndsSniffer {
+ public:
+  void look(QStringView piece) {
+    if (piece.isEmpty() || state_ == State::Known) return;
+    if (state_ == State::CrAtEnd) {
+      ends_ = piece.front() == u'\n' ? LineEnds::CrLf : LineEnds::Cr;
+      state_ = State::Known;
+      return;
+    }
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+      if (piece[i] == u'\n') {
+        ends_ = LineEnds::Lf;
+        state_ = State::Known;
+        return;
+      }
+      if (piece[i] == u'\r') {
+        if (i + 1 == piece.size()) {
+          state_ = State::CrAtEnd;
+          return;
+        }
+        ends_ = piece[i + 1] == u'\n' ? LineEnds::CrLf : LineEnds::Cr;
+        state_ = State::Known;
+        return;
+      }
+    }
+  }
+  LineEnds ends() const { return state_ == State::CrAtEnd ? LineEnds::Cr : ends_; }
+
+ private:
+  enum class State { Unknown, CrAtEnd, Known };
+  State state_ = State::Unknown;
+  LineEnds ends_ = LineEnds::Lf;
+};
+
 }  // namespace
 
 bool CanOpenForLoad(const QString& path, QString* error, int* errorNumber) {
@@ -114,12 +150,20 @@ LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::Encodi
     return r;
   }
 
+  // Each block goes into the editor as soon as it is decoded: the first screen is there
+  // at once, and the window answers between blocks while the rest is read. The plain
+  // view lays out only what it shows, so the pieces cost no more than one whole text.
+  edit.SetRichView(false);
+  edit.BeginAppend(qsizetype(codePage == 1200 ? r.fileSize / 2 : r.fileSize));
   QString text;
-  text.reserve(qsizetype(codePage == 1200 ? r.fileSize / 2 : r.fileSize) + 16);
-  // The head of a longer file is shown at once, so that the first screen is there while
-  // the rest is read; the whole text then takes its place in one piece, which the view
-  // lays out lazily (pieces added one after another would each be laid out in full).
-  bool headShown = false;
+  LineEndsSniffer lineEnds;
+  bool hasZero = false;
+  const auto append = [&] {
+    lineEnds.look(text);
+    hasZero = hasZero || text.contains(QChar(0));
+    edit.Append(text);
+    text.clear();
+  };
   for (;;) {
     if (block.isEmpty()) {
       errno = 0;
@@ -135,10 +179,7 @@ LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::Encodi
     converter.decodeAppend(block.constData(), block.size(), false, text);
     position += block.size();
     block.clear();
-    if (!headShown && !hooks.previewOnly && position < r.fileSize) {
-      edit.SetText(text);
-      headShown = true;
-    }
+    append();
     if (hooks.progress) hooks.progress(position, r.fileSize);
     if (hooks.previewOnly && position > kPreviewBytes) {
       r.interrupted = true;
@@ -150,12 +191,15 @@ LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::Encodi
       break;
     }
   }
-  if (!r.interrupted) converter.decodeAppend(nullptr, 0, true, text);
+  if (!r.interrupted) {
+    converter.decodeAppend(nullptr, 0, true, text);
+    append();
+  }
+  edit.EndAppend();
   // Undecodable bytes, or NUL bytes of a binary file (whose line-end bytes would also
   // be rewritten on saving): the text is not the file's exact contents.
-  r.damaged = converter.invalidSequences() > 0 || (codePage != 1200 && text.contains(QChar(0)));
-  r.lineEnds = DetectLineEnds(text);
-  edit.SetText(text);
+  r.damaged = converter.invalidSequences() > 0 || (codePage != 1200 && hasZero);
+  r.lineEnds = lineEnds.ends();
   r.ok = r.error.isEmpty();
   if (r.interrupted || !r.ok) edit.SetIsLoadAllText(false);
   return r;

@@ -5,12 +5,13 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QTextCursor>
 #include <QTimer>
 
 #include "WindowFixture.h"
 #include "document/HSRichEdit.h"
 #include "document/RtfReader.h"
+#include "encodings/EncodingTable.h"
 #include "document/TextMirror.h"
 #include "platform/KeyState.h"
 
@@ -22,7 +23,7 @@ namespace {
 class RtfWindowTest : public testsupport::WindowTest {
  protected:
   static QTextDocument& editorDocument(shell::MainWindow& w) {
-    return *qobject_cast<QTextEdit*>(w.TextCmd()->RichEdithWnd())->document();
+    return *w.TextCmd()->Document();
   }
   QString lastMessage() const { return dialogs_.shown().empty() ? QString() : dialogs_.shown().back().text; }
 };
@@ -38,6 +39,40 @@ QByteArray numberedParagraphs(int count) {
   }
   rtf += '}';
   return rtf;
+}
+
+// A text file shows in the plain view, an RTF file in the rich one, whichever came before;
+// the view each gets edits and undoes as the other did.
+TEST_F(RtfWindowTest, TextAndRichFilesTakeTheirOwnViews) {
+  testsupport::writeAll(path("work/a.txt"), "plain one\r\nplain two\r\n");
+  testsupport::writeAll(path("work/b.rtf"),
+                        "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 normal \\b bold\\b0\\par}");
+  auto w = start({"/edit", path("work/a.txt")});
+  document::HSRichEdit& edit = *w->TextCmd();
+  EXPECT_FALSE(edit.RichView());
+  for (const char* name : {"work/b.rtf", "work/a.txt", "work/b.rtf"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(w->documentCommands().OpenDocument(path(name), encodings::kRowAutomatic, {.detect = true})) << lastMessage().toStdString();
+    const bool rich = QString::fromLatin1(name).endsWith(".rtf");
+    EXPECT_EQ(edit.RichView(), rich);
+    EXPECT_EQ(edit.Text(), rich ? QStringLiteral("normal bold") : QStringLiteral("plain one\r\nplain two\r\n"));
+    if (rich) {
+      QTextCursor bold(edit.Document());
+      bold.setPosition(9);
+      EXPECT_EQ(bold.charFormat().fontWeight(), QFont::Bold);
+    }
+    // The view that took over answers edits, the document's state and Undo.
+    edit.SetSelection(0, 0);
+    edit.SetSelText(QStringLiteral("X"));
+    EXPECT_TRUE(w->documentCommands().IsModified());
+    EXPECT_EQ(edit.Mirror().toString().left(2), rich ? QStringLiteral("Xn") : QStringLiteral("Xp"));
+    edit.Undo();
+    EXPECT_EQ(edit.Mirror().toString().left(1), rich ? QStringLiteral("n") : QStringLiteral("p"));
+    dialogs_.answerMessage(MsgResult::No);  // the change is not saved when the next file opens
+  }
+  EXPECT_EQ(dialogs_.pendingAnswers(), 1u) << "every change was asked about";
+  dialogs_.answerMessage(MsgResult::No);
+  EXPECT_TRUE(w->close());
 }
 
 TEST_F(RtfWindowTest, ATallDocumentOfShortParagraphsOpensWhole) {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTextDocument>
 #include <vector>
 
 #include "TestSupport.h"
@@ -160,6 +161,33 @@ TEST_F(StreamingTest, TheHeadShowsWhileTheRestIsRead) {
   int start = -1, end = -1;
   edit_.GetSelection(start, end);
   EXPECT_EQ(end, 0) << "the caret stays at the start";
+}
+
+// The file's line ends are those of its first line end, also when its CR closes one block
+// and what follows opens the next; a CR LF so split is still one paragraph end.
+TEST_F(StreamingTest, TheFirstLineEndDecidesAlsoAcrossABlockEnd) {
+  constexpr qsizetype kBlock = qsizetype(1) << 20;
+  const struct {
+    const char* name;
+    QByteArray tail;  // after a first line of kBlock - 1 letters
+    LineEnds ends;
+    int paragraphs;
+  } cases[] = {
+      {"CR LF split", "\r\nb\nc", LineEnds::CrLf, 3},
+      {"CR alone at the edge", "\rb\r\nc", LineEnds::Cr, 3},
+      {"CR at the very end", "\r", LineEnds::Cr, 2},
+      {"LF at the edge", "\nb", LineEnds::Lf, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray bytes = QByteArray(kBlock - 1, 'a') + c.tail;
+    testsupport::writeAll(path("edge.txt"), bytes);
+    const document::LoadResult r = load(path("edge.txt"), encodings::kRowUtf8, true);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.lineEnds, c.ends);
+    EXPECT_EQ(edit_.Document()->blockCount(), c.paragraphs);
+    EXPECT_EQ(edit_.Mirror().size(), edit_.Document()->characterCount() - 1);
+  }
 }
 
 TEST_F(StreamingTest, DetectionAsksForAReloadInAnotherCodePage) {
