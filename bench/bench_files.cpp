@@ -189,7 +189,7 @@ void BM_FirstScreen(benchmark::State& state, FirstScreenCase which) {
   const bool big = which == FirstScreenCase::Big;
   const QString path =
       which == FirstScreenCase::Big ? BigFile() : which == FirstScreenCase::LongLine ? LongLineFile() : OneMegabyteFile();
-  double peak = 0;
+  double peak = 0, firstPaint = 0;
   for (auto _ : state) {
     const benchchild::Result r = benchchild::RunChild(
         benchchild::Kind::Ours, [&](const benchchild::View& view) { return LoadAsTheProgram(view, path, big); },
@@ -200,8 +200,10 @@ void BM_FirstScreen(benchmark::State& state, FirstScreenCase which) {
     }
     state.SetIterationTime(big ? r.firstPaint : r.seconds);
     peak += r.peakMb;
+    firstPaint += r.firstPaint;
   }
   state.counters["peak_MB"] = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
+  state.counters["first_paint_s"] = benchmark::Counter(firstPaint, benchmark::Counter::kAvgIterations);
 }
 
 void EnsureApp() {

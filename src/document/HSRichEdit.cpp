@@ -509,6 +509,23 @@ void HSRichEdit::Append(QStringView piece) {
     }
   }
   appendAfterCr_ = piece.back() == u'\r';
+  // Whole paragraphs go in: the view lays a changed paragraph out again in full, so a
+  // long line put in piece by piece would cost the square of its length. Only the head
+  // of the file goes in at once, so that something shows.
+  if (textEnd() == 0 && appendHeld_.isEmpty()) {
+    insertAtEnd(text);
+    return;
+  }
+  const qsizetype heldBefore = appendHeld_.size();
+  appendHeld_ += text;
+  qsizetype lastEnd = appendHeld_.size();
+  while (lastEnd > heldBefore && appendHeld_[lastEnd - 1] != u'\r') --lastEnd;
+  if (lastEnd == heldBefore) return;
+  insertAtEnd(appendHeld_.left(lastEnd));
+  appendHeld_.remove(0, lastEnd);
+}
+
+void HSRichEdit::insertAtEnd(const QString& text) {
   if (text.isEmpty()) return;
   // The caret and the selection stay where they are (the first piece, put in where the
   // caret stands, would carry them to its end).
@@ -531,6 +548,8 @@ void HSRichEdit::Append(QStringView piece) {
 
 void HSRichEdit::EndAppend() {
   if (!appending_) return;
+  insertAtEnd(appendHeld_);
+  appendHeld_.clear();
   appending_ = false;
   doc_->setUndoRedoEnabled(true);
   lastBlockCount_ = doc_->blockCount();

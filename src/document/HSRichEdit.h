@@ -266,6 +266,7 @@ class HSRichEdit : public QWidget {
   int pageTextWidthPixels() const;
   void createView(bool rich);
   void dropView();
+  void insertAtEnd(const QString& text);
   void replaySteps(int target, bool undo);
 
   EditViewApi* view_ = nullptr;
@@ -313,6 +314,7 @@ class HSRichEdit : public QWidget {
   bool urlMarks_ = false;
   bool appending_ = false;
   bool appendAfterCr_ = false;  // the last piece ended in CR: an LF opening the next is its pair
+  QString appendHeld_;          // the unfinished last paragraph of what was appended
 };
 
 }  // namespace tvx::document
