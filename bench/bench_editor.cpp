@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextDocument>
+#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <cstdio>
 #include <map>
@@ -188,6 +189,45 @@ void BM_MemoryParts100MB(benchmark::State& state) {
   }
 }
 
+// What holding the 100 MB text costs in the Qt document model the views need, against a
+// prototype of a dedicated plain-text buffer: the text in blocks of at most 64K characters
+// with the start of every line recorded, which is all a view that lays out only the
+// visible lines needs to find them.
+void BM_ModelFloor100MB(benchmark::State& state, bool qtDocument) {
+  LoadedEditor();  // the application
+  const QString& text = BigText();
+  for (auto _ : state) {
+    const double before = benchchild::StatusMb("VmRSS:");
+    QElapsedTimer timer;
+    timer.start();
+    double held = 0;
+    if (qtDocument) {
+      QTextDocument doc;
+      doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
+      doc.setUndoRedoEnabled(false);
+      doc.setPlainText(text);
+      state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+      held = benchchild::StatusMb("VmRSS:") - before;
+      benchmark::DoNotOptimize(doc.blockCount());
+    } else {
+      constexpr qsizetype kBlock = 65536;
+      std::vector<QString> blocks;
+      std::vector<qint64> lineStarts{0};
+      for (qsizetype from = 0; from < text.size(); from += kBlock) {
+        const QStringView part = QStringView(text).mid(from, kBlock);
+        blocks.emplace_back(part.toString());
+        const char16_t* p = reinterpret_cast<const char16_t*>(part.data());
+        for (qsizetype i = 0; i < part.size(); ++i)
+          if (p[i] == u'\n') lineStarts.push_back(from + i + 1);
+      }
+      state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+      held = benchchild::StatusMb("VmRSS:") - before;
+      state.counters["lines"] = double(lineStarts.size());
+    }
+    state.counters["held_MB"] = held;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,6 +244,10 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Query100MB/FindText_CR_backward", BM_FindCr, 0);
   benchmark::RegisterBenchmark("Query100MB/FindText_absent_word", BM_FindAbsentWord)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("MemoryParts100MB/ours", BM_MemoryParts100MB)->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("ModelFloor100MB/qtextdocument", BM_ModelFloor100MB, true)
+      ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("ModelFloor100MB/linebuffer", BM_ModelFloor100MB, false)
+      ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   if (g_means.count("ours") && g_means.count("reference")) {
     const Means& o = g_means["ours"];

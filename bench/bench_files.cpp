@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -206,6 +207,50 @@ void BM_FirstScreen(benchmark::State& state, FirstScreenCase which) {
   state.counters["first_paint_s"] = benchmark::Counter(firstPaint, benchmark::Counter::kAvgIterations);
 }
 
+void EnsureApp();
+
+// The caret on the 10 MB line once it is loaded: End, Home and steps to the right, each
+// until the view has painted; the slowest step is what the user waits for.
+void BM_LongLineCaret(benchmark::State& state) {
+  EnsureApp();
+  HSRichEdit edit;
+  edit.resize(1000, 700);
+  edit.show();
+  edit.SetViewMode(int(state.range(0)));
+  QCoreApplication::processEvents();
+  tvx::encodings::EncodingState enc = RussianState();
+  tvx::encodings::DetectionTables tables;
+  enc.currentEncoding = tvx::encodings::FindRowByCodePage(enc, 1251);
+  tvx::document::StreamHooks hooks;
+  hooks.escapePressed = [] {
+    QCoreApplication::processEvents();
+    return false;
+  };
+  if (!tvx::document::LoadFromFile(edit, LongLineFile(), enc, tables, hooks, true).ok) {
+    state.SkipWithError("load failed");
+    return;
+  }
+  QWidget* view = edit.RichEdithWnd();
+  QElapsedTimer shown;
+  shown.start();
+  view->repaint();
+  state.counters["shown_s"] = double(shown.nsecsElapsed()) / 1e9;
+  const int keys[] = {Qt::Key_End, Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_End, Qt::Key_Left};
+  double slowest = 0;
+  for (auto _ : state) {
+    for (const int key : keys) {
+      QElapsedTimer timer;
+      timer.start();
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+      QApplication::sendEvent(view, &press);
+      view->repaint();
+      QCoreApplication::processEvents();
+      slowest = std::max(slowest, double(timer.nsecsElapsed()) / 1e9);
+    }
+  }
+  state.counters["slowest_step_s"] = slowest;
+}
+
 void EnsureApp() {
   if (g_app) return;
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -366,6 +411,7 @@ BENCHMARK_CAPTURE(BM_Open100MB, reference, benchchild::Kind::Reference)->Name("O
 BENCHMARK_CAPTURE(BM_Open100MB, plainview, benchchild::Kind::PlainReference)->Name("Open100MB/plainview")->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Save100MB, ours, true)->Name("Save100MB/ours")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Save100MB, reference, false)->Name("Save100MB/reference")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongLineCaret)->Name("LongLineCaret10MB/ours")->ArgName("wrap")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfOpen1MB)->Name("RtfOpen1MB/ours")->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfSave1MB)->Name("RtfSave1MB/ours")->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfOpen500kParagraphs)->Name("RtfOpen500kParagraphs/ours")->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -491,23 +491,26 @@ void HSRichEdit::BeginAppend(qsizetype expectedLength) {
 void HSRichEdit::Append(QStringView piece) {
   if (!appending_ || piece.isEmpty()) return;
   // The piece in mirror form: one CR per paragraph end, nothing the editor keeps out.
-  QString text;
-  text.reserve(piece.size());
-  qsizetype i = 0;
-  if (appendAfterCr_ && piece.front() == u'\n') i = 1;
-  for (; i < piece.size(); ++i) {
-    const char16_t u = piece[i].unicode();
-    if (u == u'\r') {
-      text += u'\r';
-      if (i + 1 < piece.size() && piece[i + 1] == u'\n') ++i;
+  QString text(piece.size(), Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  const char16_t* in = reinterpret_cast<const char16_t*>(piece.data());
+  const qsizetype n = piece.size();
+  qsizetype w = 0;
+  qsizetype i = (appendAfterCr_ && in[0] == u'\n') ? 1 : 0;
+  for (; i < n; ++i) {
+    const char16_t u = in[i];
+    if (u > u'\r' && u < 0x2028) {
+      out[w++] = u;
+    } else if (u == u'\r') {
+      out[w++] = u'\r';
+      if (i + 1 < n && in[i + 1] == u'\n') ++i;
     } else if (u == u'\n' || u == 0x2029 || u == 0x2028) {
-      text += u'\r';
-    } else if (u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC) {
-      continue;
-    } else {
-      text += QChar(u);
+      out[w++] = u'\r';
+    } else if (u != 0xFDD0 && u != 0xFDD1 && u != 0xFFFC) {
+      out[w++] = u;
     }
   }
+  text.truncate(w);
   appendAfterCr_ = piece.back() == u'\r';
   // Whole paragraphs go in: the view lays a changed paragraph out again in full, so a
   // long line put in piece by piece would cost the square of its length. Only the head
