@@ -27,8 +27,10 @@ const std::map<QString, std::set<QString>>& allowedBelow() {
       {"encodings", engines},
       {"document", engines},
       {"search", engines},
-      {"host", {"platform", "messages", "settings", "encodings", "document", "search", "host"}},
-      {"shell", {"platform", "messages", "settings", "encodings", "document", "search", "host", "shell"}},
+      // Beside search: nothing below includes it.
+      {"textops", {"platform", "messages", "settings", "encodings", "document", "search", "textops"}},
+      {"host", {"platform", "messages", "settings", "encodings", "document", "search", "textops", "host"}},
+      {"shell", {"platform", "messages", "settings", "encodings", "document", "search", "host", "shell", "textops"}},
   };
   return rules;
 }

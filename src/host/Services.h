@@ -69,4 +69,15 @@ class SearchService {
   virtual void FocusField() = 0;
 };
 
+// The input language while the program reads or searches the document's text: the
+// document's language during the work, the user's own afterwards.
+class KeyboardLayoutService {
+ public:
+  virtual ~KeyboardLayoutService() = default;
+  // true: the layout of the document's language becomes active; false: the user's again.
+  virtual void SwitchKeyboardLayout(bool document) = 0;
+  // The active layout is taken as the user's.
+  virtual void SampleKeyboardLayout() = 0;
+};
+
 }  // namespace tvx::host

@@ -64,6 +64,7 @@ class WindowContext {
   virtual DocumentService& documents() = 0;
   virtual EncodingService& encodings() = 0;
   virtual SearchService& search() = 0;
+  virtual KeyboardLayoutService& keyboardLayouts() = 0;
 };
 
 // A caption as menu text: Qt reads a single "&" as a mnemonic marker and hides it.

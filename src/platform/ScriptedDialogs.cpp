@@ -14,7 +14,7 @@ std::optional<T> ScriptedDialogs::take() {
 
 MsgResult ScriptedDialogs::messageBox(const MessageBoxRequest& r) {
   if (auto action = std::exchange(messageAction_, nullptr)) action();
-  ShownBox box{ShownBox::Kind::Message, r.title, r.text, r.icon, r.buttons, false};
+  ShownBox box{ShownBox::Kind::Message, r.title, r.text, r.icon, r.buttons, false, {}};
   MsgResult result = CautiousAnswer(r.buttons);
   if (auto answer = take<MsgResult>()) {
     result = *answer;
@@ -25,7 +25,7 @@ MsgResult ScriptedDialogs::messageBox(const MessageBoxRequest& r) {
 }
 
 std::optional<QString> ScriptedDialogs::inputBox(const InputBoxRequest& r) {
-  ShownBox box{ShownBox::Kind::Input, r.title, r.prompt, MsgIcon::None, MsgButtons::OkCancel, false};
+  ShownBox box{ShownBox::Kind::Input, r.title, r.prompt, MsgIcon::None, MsgButtons::OkCancel, false, r.text};
   std::optional<QString> result;
   if (auto answer = take<InputAnswer>()) {
     result = answer->text;
@@ -37,7 +37,7 @@ std::optional<QString> ScriptedDialogs::inputBox(const InputBoxRequest& r) {
 
 std::optional<FileDialogResult> ScriptedDialogs::fileDialog(const FileDialogRequest& r) {
   if (auto action = std::exchange(fileAction_, nullptr)) action(r);
-  ShownBox box{ShownBox::Kind::File, r.title, r.title, MsgIcon::None, MsgButtons::OkCancel, false};
+  ShownBox box{ShownBox::Kind::File, r.title, r.title, MsgIcon::None, MsgButtons::OkCancel, false, {}};
   std::optional<FileDialogResult> result;
   if (auto answer = take<FileAnswer>()) {
     result = answer->file;

@@ -19,6 +19,7 @@ struct ShownBox {
   MsgIcon icon = MsgIcon::None;
   MsgButtons buttons = MsgButtons::Ok;
   bool answered = false;
+  QString initialText;  // what an input box offered in its field
 };
 
 class ScriptedDialogs final : public Dialogs {

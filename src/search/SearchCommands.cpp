@@ -31,6 +31,7 @@ SearchCommands::SearchCommands(host::WindowContext& context) : FeatureModule(con
     searchState_.count = 0;
   });
   connect(searchBar_, &SearchBar::fieldFocused, this, [this](int) {
+    ctx_.keyboardLayouts().SampleKeyboardLayout();
     ctx_.iFocusCur() = 1;
     searchBar_->hidePanel();
   });
@@ -256,6 +257,7 @@ SearchContext SearchCommands::MakeSearchContext() {
   sc.focusInPanel = [this] { return ctx_.iFocusCur() != 0; };
   sc.focusToPanel = [this] { searchBar_->field(searchBar_->mode() == 1 ? 1 : 0)->setFocus(); };
   sc.colourDepth = ctx_.process().colourDepth;
+  sc.switchKeyboardLayout = [this](bool document) { ctx_.keyboardLayouts().SwitchKeyboardLayout(document); };
   return sc;
 }
 

@@ -26,6 +26,8 @@
 #include "settings/SettingsGroups.h"
 #include "shell/SettingsGroupMenu.h"
 #include "shell/Toolbars.h"
+#include "textops/ConvertCommands.h"
+#include "textops/LineCommands.h"
 
 namespace tvx::shell {
 
@@ -61,6 +63,7 @@ class MainWindow::Context : public host::WindowContext {
   host::DocumentService& documents() override { return *w_.documents_; }
   host::EncodingService& encodings() override { return *w_.encodings_; }
   host::SearchService& search() override { return *w_.search_; }
+  host::KeyboardLayoutService& keyboardLayouts() override { return *w_.converts_; }
 
  private:
   MainWindow& w_;
@@ -82,8 +85,10 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
   edits_ = new document::EditCommands(*context_);
   encodings_ = new encodings::EncodingCommands(*context_);
   search_ = new search::SearchCommands(*context_);
-  for (host::FeatureModule* m :
-       std::initializer_list<host::FeatureModule*>{documents_, textFiles_, edits_, encodings_, search_}) {
+  lines_ = new textops::LineCommands(*context_);
+  converts_ = new textops::ConvertCommands(*context_);
+  for (host::FeatureModule* m : std::initializer_list<host::FeatureModule*>{documents_, textFiles_, edits_, encodings_,
+                                                                            search_, lines_, converts_}) {
     m->setParent(this);
     modules_.push_back(m);
   }

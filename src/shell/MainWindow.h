@@ -32,6 +32,10 @@ class EncodingCommands;
 namespace tvx::search {
 class SearchCommands;
 }
+namespace tvx::textops {
+class ConvertCommands;
+class LineCommands;
+}  // namespace tvx::textops
 namespace tvx::host {
 class FeatureModule;
 class StatusStrip;
@@ -91,6 +95,8 @@ class MainWindow : public QMainWindow {
   document::EditCommands& editCommands() { return *edits_; }
   encodings::EncodingCommands& encodingCommands() { return *encodings_; }
   search::SearchCommands& searchCommands() { return *search_; }
+  textops::LineCommands& lineCommands() { return *lines_; }
+  textops::ConvertCommands& convertCommands() { return *converts_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -139,6 +145,8 @@ class MainWindow : public QMainWindow {
   document::EditCommands* edits_ = nullptr;
   encodings::EncodingCommands* encodings_ = nullptr;
   search::SearchCommands* search_ = nullptr;
+  textops::LineCommands* lines_ = nullptr;
+  textops::ConvertCommands* converts_ = nullptr;
 };
 
 }  // namespace tvx::shell

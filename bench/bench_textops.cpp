@@ -1,0 +1,192 @@
+// Sorting 1,000,000 Russian lines of 20 to 80 characters:
+//   SortText1M/ours     - SortLines as text (Russian order, case ignored)
+//   SortText1M/gnusort  - LC_ALL=ru_RU.UTF-8 sort -f, file to file, as a child process
+//   SortExact1M/ours    - SortLines by code point
+//   SortExact1M/gnusort - LC_ALL=C sort, file to file, as a child process
+// Each "ours" result is checked once: every line is still there, and for the exact sort
+// the keys come in code-point order. The ratios to sort(1) are printed at the end.
+// Run in Release, e.g.:
+//   build/bench/bench_textops --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <clocale>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "textops/SortLines.h"
+
+namespace {
+
+using tvx::textops::SortKind;
+using tvx::textops::SortLines;
+
+constexpr int kLineCount = 1'000'000;
+
+// Lines of 20 to 80 characters: Russian words in both cases, some punctuation and digits.
+QString MakeLines() {
+  static const char16_t* const kWords[] = {
+      u"текст", u"строка", u"Редактор", u"файл", u"замена", u"программа", u"документ", u"абзац", u"Москва",
+      u"сохранить", u"открыть", u"и", u"в", u"на", u"не", u"что", u"это", u"—", u"«цитата»", u"2024", u"(см.",
+      u"п.", u"3)", u"кодировка", u"шрифт", u"список", u"меню", u"данные,", u"конец.", u"Панель", u"буфер",
+      u"обмена", u"выделение", u"курсор", u"ёлка", u"Ещё", u"жёлтый", u"ЭКРАН", u"щука", u"объём", u"юг",
+      u"яблоко", u"Ящик", u"цель", u"хор", u"фильм", u"убрать", u"тёмный", u"сорт", u"речь"};
+  constexpr int kWordCount = int(sizeof(kWords) / sizeof(kWords[0]));
+  std::mt19937 rng(20250301);
+  QString text;
+  text.reserve(qsizetype(kLineCount) * 52);
+  for (int i = 0; i < kLineCount; ++i) {
+    if (i > 0) text += u'\n';
+    const qsizetype start = text.size();
+    const int length = 20 + int(rng() % 61);
+    // Words until the length is passed, then cut to it.
+    while (text.size() - start < length) {
+      if (text.size() > start) text += u' ';
+      text += QStringView(kWords[rng() % kWordCount]);
+    }
+    text.truncate(start + length);
+  }
+  return text;
+}
+
+struct Fixture {
+  Fixture() {
+    const QString lines = MakeLines();
+    path = dir.filePath(QStringLiteral("lines.txt"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(lines.toUtf8() + '\n');
+    text = lines;
+    text.replace(u'\n', u'\r');
+  }
+  QTemporaryDir dir;
+  QString path;
+  QString text;  // as the editor holds it: one CR between lines
+};
+
+std::unique_ptr<Fixture> g_fixture;
+
+Fixture& Data() {
+  if (!g_fixture) g_fixture = std::make_unique<Fixture>();
+  return *g_fixture;
+}
+
+std::map<std::string, double> g_seconds;  // mean wall time per iteration, by benchmark name
+
+bool LocaleInstalled(const char* name) {
+  const std::string old = std::setlocale(LC_COLLATE, nullptr);
+  const bool ok = std::setlocale(LC_COLLATE, name) != nullptr;
+  std::setlocale(LC_COLLATE, old.c_str());
+  return ok;
+}
+
+// An empty text, or what went wrong.
+std::string Check(const QString& sorted, SortKind kind) {
+  const QStringList lines = sorted.split(u'\r');
+  if (lines.size() != kLineCount) return "line count " + std::to_string(lines.size());
+  if (kind != SortKind::Exact) return {};
+  QString previous;
+  for (const QString& line : lines) {
+    QString key = line;
+    key.remove(u' ').remove(u'\t');
+    // Only BMP characters here: UTF-16 order is code-point order.
+    if (key < previous) return "out of order: " + line.toStdString();
+    previous = key;
+  }
+  return {};
+}
+
+void BM_Ours(benchmark::State& state, SortKind kind, const std::string& name) {
+  Fixture& d = Data();
+  QElapsedTimer timer;
+  double seconds = 0;
+  bool checked = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QString text = d.text;
+    text.detach();
+    state.ResumeTiming();
+    timer.start();
+    SortLines(text, kind);
+    seconds += timer.nsecsElapsed() / 1e9;
+    state.PauseTiming();
+    if (!checked) {
+      checked = true;
+      const std::string error = Check(text, kind);
+      if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+    }
+    state.ResumeTiming();
+  }
+  g_seconds[name] = seconds / double(state.iterations());
+}
+
+void BM_GnuSort(benchmark::State& state, const char* locale, QStringList arguments, const std::string& name) {
+  Fixture& d = Data();
+  if (!LocaleInstalled(locale)) {
+    state.SkipWithError((std::string("locale ") + locale + " is not installed (scripts/install-deps makes it)").c_str());
+    return;
+  }
+  const QString out = d.dir.filePath(QStringLiteral("sorted.txt"));
+  arguments << QStringLiteral("-o") << out << d.path;
+  QElapsedTimer timer;
+  double seconds = 0;
+  for (auto _ : state) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+    process.setProcessEnvironment(env);
+    timer.start();
+    process.start(QStringLiteral("sort"), arguments);
+    const bool ok = process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
+                    process.exitCode() == 0;
+    seconds += timer.nsecsElapsed() / 1e9;
+    if (!ok) {
+      state.SkipWithError(("sort failed: " + process.readAllStandardError().toStdString()).c_str());
+      return;
+    }
+  }
+  g_seconds[name] = seconds / double(state.iterations());
+}
+
+void PrintSummary() {
+  for (const char* what : {"SortText1M", "SortExact1M"}) {
+    const std::string ours = std::string(what) + "/ours", tool = std::string(what) + "/gnusort";
+    if (!g_seconds.count(ours) || !g_seconds.count(tool)) continue;
+    std::printf("%s: ours %.3f s, gnusort %.3f s, ratio %.2fx (bar <= 1.5x)\n", what, g_seconds[ours],
+                g_seconds[tool], g_seconds[ours] / g_seconds[tool]);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  const auto add = [](const char* name, auto&&... args) {
+    return benchmark::RegisterBenchmark(name, std::forward<decltype(args)>(args)...)
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  };
+  add("SortText1M/gnusort", BM_GnuSort, "ru_RU.UTF-8", QStringList{QStringLiteral("-f")}, "SortText1M/gnusort");
+  add("SortText1M/ours", BM_Ours, SortKind::Text, "SortText1M/ours");
+  add("SortExact1M/gnusort", BM_GnuSort, "C", QStringList{}, "SortExact1M/gnusort");
+  add("SortExact1M/ours", BM_Ours, SortKind::Exact, "SortExact1M/ours");
+  benchmark::RunSpecifiedBenchmarks();
+  PrintSummary();
+  std::fflush(stdout);
+  benchmark::Shutdown();
+  g_fixture.reset();
+  return 0;
+}
