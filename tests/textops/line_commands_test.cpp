@@ -199,6 +199,10 @@ TEST_F(LineCommandsTest, AMillionEmptyLines) {
   EXPECT_EQ(Selection(), (std::pair{0, 0}));
   EXPECT_TRUE(edit().CanUndo());
   EXPECT_TRUE(w->documentCommands().IsModified());
+  timer.restart();
+  edit().Undo();
+  EXPECT_LT(timer.elapsed(), 20000);
+  EXPECT_EQ(edit().Mirror().size(), 1'000'000);
 }
 
 }  // namespace
