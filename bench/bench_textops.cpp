@@ -9,7 +9,8 @@
 //   build/bench/bench_textops --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QPlainTextEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -22,6 +23,10 @@
 #include <random>
 #include <string>
 
+#include "document/HSRichEdit.h"
+#include "document/TextMirror.h"
+#include "textops/LineEditing.h"
+#include "textops/LineOperations.h"
 #include "textops/SortLines.h"
 
 namespace {
@@ -158,7 +163,72 @@ void BM_GnuSort(benchmark::State& state, const char* locale, QStringList argumen
   g_seconds[name] = seconds / double(state.iterations());
 }
 
+// LineOp1M: indent of every paragraph of the 1,000,000 lines in a shown editor, as the
+// menu command does it (one Undo step, the text back in the view), until the view has
+// painted; LineOp1MUndo: its Undo. The reference gives a bare QPlainTextEdit (the view
+// class plain text is shown in) the same resulting text, or the original for Undo, with
+// one setPlainText.
+QString g_indented;  // what our indent left, for the reference
+
+void BM_LineOpOurs(benchmark::State& state, bool undo) {
+  tvx::document::HSRichEdit edit;
+  edit.resize(1000, 700);
+  edit.show();
+  QCoreApplication::processEvents();
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    edit.SetText(Data().text);
+    edit.SelectAll();
+    QCoreApplication::processEvents();
+    if (undo) tvx::textops::ApplyLineOperation(edit, tvx::textops::kIndent, QString());
+    state.ResumeTiming();
+    QElapsedTimer timer;
+    timer.start();
+    if (undo) edit.Undo();
+    else tvx::textops::ApplyLineOperation(edit, tvx::textops::kIndent, QString());
+    edit.RichEdithWnd()->repaint();
+    QCoreApplication::processEvents();
+    seconds += timer.nsecsElapsed() / 1e9;
+  }
+  const bool changed = edit.Mirror().size() != Data().text.size();
+  if (changed == undo) state.SkipWithError("the text is not what the command should leave");
+  if (!undo) g_indented = edit.Mirror().toString();
+  g_seconds[undo ? "LineOp1MUndo/ours" : "LineOp1M/ours"] = seconds / double(state.iterations());
+}
+
+void BM_LineOpReference(benchmark::State& state, bool undo) {
+  if (g_indented.isEmpty()) {
+    state.SkipWithError("runs after LineOp1M/ours");
+    return;
+  }
+  QPlainTextEdit view;
+  view.setLineWrapMode(QPlainTextEdit::NoWrap);
+  view.resize(1000, 700);
+  view.show();
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    view.setPlainText(undo ? g_indented : Data().text);
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    QElapsedTimer timer;
+    timer.start();
+    view.setPlainText(undo ? Data().text : g_indented);
+    view.repaint();
+    QCoreApplication::processEvents();
+    seconds += timer.nsecsElapsed() / 1e9;
+  }
+  g_seconds[undo ? "LineOp1MUndo/reference" : "LineOp1M/reference"] = seconds / double(state.iterations());
+}
+
 void PrintSummary() {
+  for (const char* what : {"LineOp1M", "LineOp1MUndo"}) {
+    const std::string ours = std::string(what) + "/ours", reference = std::string(what) + "/reference";
+    if (!g_seconds.count(ours) || !g_seconds.count(reference)) continue;
+    std::printf("%s: ours %.3f s, reference %.3f s, ratio %.2fx (bar <= 2x)\n", what, g_seconds[ours],
+                g_seconds[reference], g_seconds[ours] / g_seconds[reference]);
+  }
   for (const char* what : {"SortText1M", "SortExact1M"}) {
     const std::string ours = std::string(what) + "/ours", tool = std::string(what) + "/gnusort";
     if (!g_seconds.count(ours) || !g_seconds.count(tool)) continue;
@@ -170,7 +240,8 @@ void PrintSummary() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const auto add = [](const char* name, auto&&... args) {
@@ -183,6 +254,10 @@ int main(int argc, char** argv) {
   add("SortText1M/ours", BM_Ours, SortKind::Text, "SortText1M/ours");
   add("SortExact1M/gnusort", BM_GnuSort, "C", QStringList{}, "SortExact1M/gnusort");
   add("SortExact1M/ours", BM_Ours, SortKind::Exact, "SortExact1M/ours");
+  add("LineOp1M/ours", BM_LineOpOurs, false);
+  add("LineOp1M/reference", BM_LineOpReference, false);
+  add("LineOp1MUndo/ours", BM_LineOpOurs, true);
+  add("LineOp1MUndo/reference", BM_LineOpReference, true);
   benchmark::RunSpecifiedBenchmarks();
   PrintSummary();
   std::fflush(stdout);
