@@ -3,8 +3,11 @@
 //
 // Each SetText100MB iteration runs in a child process with its own QApplication on the
 // offscreen platform, so that time and peak memory (VmHWM) belong to that one load.
+// The memory figures (MemoryParts100MB, ModelFloor100MB) are resident-size differences:
+// run each alone, or a later one reuses what an earlier one freed, e.g.
+//   build/bench/bench_editor --benchmark_filter='MemoryParts100MB/ours/'
 // Run in Release, e.g.:
-//   build-rel/bench/bench_editor --benchmark_counters_tabular=true
+//   build/bench/bench_editor --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QTextDocument>
 #include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <cstdio>
 #include <map>
@@ -105,14 +109,19 @@ void BM_SetText100MB(benchmark::State& state, bool ours) {
 
 std::unique_ptr<HSRichEdit> g_editor;
 
+void EnsureApp() {
+  if (g_app) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "bench_editor";
+  static char* argv[] = {name, nullptr};
+  g_app = std::make_unique<QApplication>(argc, argv);
+}
+
 // One editor with the big text for the query benchmarks.
 HSRichEdit& LoadedEditor() {
   if (!g_editor) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_editor";
-    static char* argv[] = {name, nullptr};
-    g_app = std::make_unique<QApplication>(argc, argv);
+    EnsureApp();
     g_editor = std::make_unique<HSRichEdit>();
     g_editor->resize(1000, 700);
     g_editor->show();
@@ -160,16 +169,25 @@ void BM_FindAbsentWord(benchmark::State& state) {
 // bytes a character, held until the editor has it), the document and the search copy that
 // SetText makes, the layout of every line, and the relayout with the display-line index
 // when wrapping is on. Undo holds nothing after a load.
-void BM_MemoryParts100MB(benchmark::State& state) {
+// ours: the text put in as a file load does, a megabyte at a time; settext: in one SetText.
+void BM_MemoryParts100MB(benchmark::State& state, bool pieces) {
   const QString& text = BigText();
-  LoadedEditor();  // the application
+  EnsureApp();
   for (auto _ : state) {
     HSRichEdit edit;
     edit.resize(1000, 700);
     edit.show();
     QCoreApplication::processEvents();
     const double before = benchchild::StatusMb("VmRSS:");
-    edit.SetText(text);
+    if (pieces) {
+      edit.BeginAppend(text.size());
+      constexpr qsizetype kPiece = qsizetype(1) << 20;
+      for (qsizetype from = 0; from < text.size(); from += kPiece) edit.Append(QStringView(text).mid(from, kPiece));
+      edit.EndAppend();
+    } else {
+      edit.SetText(text);
+    }
+    state.counters["before_events_MB"] = benchchild::StatusMb("VmRSS:") - before;
     QCoreApplication::processEvents();
     const double loaded = benchchild::StatusMb("VmRSS:");
     const double mirror = double(edit.Mirror().bytesReserved()) / (1024.0 * 1024.0);
@@ -192,16 +210,34 @@ void BM_MemoryParts100MB(benchmark::State& state) {
 // What holding the 100 MB text costs in the Qt document model the views need, against a
 // prototype of a dedicated plain-text buffer: the text in blocks of at most 64K characters
 // with the start of every line recorded, which is all a view that lays out only the
-// visible lines needs to find them.
-void BM_ModelFloor100MB(benchmark::State& state, bool qtDocument) {
-  LoadedEditor();  // the application
+// visible lines needs to find them. The bare plain view is the Qt view with the same text:
+// resized_MB is what it adds when its width changes, for it lays every paragraph out again.
+enum class Model { QtDocument, PlainView, LineBuffer };
+
+void BM_ModelFloor100MB(benchmark::State& state, Model model) {
+  EnsureApp();
   const QString& text = BigText();
   for (auto _ : state) {
     const double before = benchchild::StatusMb("VmRSS:");
     QElapsedTimer timer;
     timer.start();
     double held = 0;
-    if (qtDocument) {
+    if (model == Model::PlainView) {
+      QPlainTextEdit view;
+      view.setLineWrapMode(QPlainTextEdit::NoWrap);
+      view.resize(1000, 700);
+      view.show();
+      QCoreApplication::processEvents();
+      const double start = benchchild::StatusMb("VmRSS:");
+      view.setPlainText(text);
+      state.counters["set_MB"] = benchchild::StatusMb("VmRSS:") - start;
+      QCoreApplication::processEvents();
+      state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+      held = benchchild::StatusMb("VmRSS:") - before;
+      view.resize(900, 650);
+      QCoreApplication::processEvents();
+      state.counters["resized_MB"] = benchchild::StatusMb("VmRSS:") - before;
+    } else if (model == Model::QtDocument) {
       QTextDocument doc;
       doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
       doc.setUndoRedoEnabled(false);
@@ -243,10 +279,13 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Query100MB/FindText_CR_forward", BM_FindCr, 1);
   benchmark::RegisterBenchmark("Query100MB/FindText_CR_backward", BM_FindCr, 0);
   benchmark::RegisterBenchmark("Query100MB/FindText_absent_word", BM_FindAbsentWord)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("MemoryParts100MB/ours", BM_MemoryParts100MB)->Iterations(1)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("ModelFloor100MB/qtextdocument", BM_ModelFloor100MB, true)
+  benchmark::RegisterBenchmark("MemoryParts100MB/ours", BM_MemoryParts100MB, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("MemoryParts100MB/settext", BM_MemoryParts100MB, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("ModelFloor100MB/qtextdocument", BM_ModelFloor100MB, Model::QtDocument)
       ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("ModelFloor100MB/linebuffer", BM_ModelFloor100MB, false)
+  benchmark::RegisterBenchmark("ModelFloor100MB/plainview", BM_ModelFloor100MB, Model::PlainView)
+      ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("ModelFloor100MB/linebuffer", BM_ModelFloor100MB, Model::LineBuffer)
       ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   if (g_means.count("ours") && g_means.count("reference")) {

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -175,6 +176,20 @@ class EditView final : public Base, public EditViewApi {
   }
 
   void resizeEvent(QResizeEvent* event) override {
+    if constexpr (!kRich) {
+      // The plain view lays every paragraph out anew for a new width, even when it does not
+      // wrap and the width changes no line: for a big text that is seconds and a layout
+      // object per paragraph (hundreds of megabytes), at the first scroll bar and at every
+      // resize of the window. Without wrapping it is told only the new height.
+      if (wrapMode_ == 0 && event->oldSize().width() != event->size().width() &&
+          Base::document()->blockCount() > kRelayoutBlocks) {
+        QResizeEvent heightOnly(event->size(), QSize(event->size().width(), event->oldSize().height()));
+        Base::resizeEvent(&heightOnly);
+        fitPageWidth();
+        owner_->viewGeometryChanged();
+        return;
+      }
+    }
     Base::resizeEvent(event);
     if constexpr (!kRich) fitPageWidth();
     owner_->viewGeometryChanged();
@@ -224,6 +239,8 @@ class EditView final : public Base, public EditViewApi {
       if (spare != Base::viewportMargins().right()) Base::setViewportMargins(0, 0, spare, 0);
     }
   }
+
+  static constexpr int kRelayoutBlocks = 10000;
 
   HSRichEdit* owner_;
   int wrapMode_ = 0;
