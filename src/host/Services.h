@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tvx::host {
 
 // How an open of a document came about.
@@ -78,6 +80,15 @@ class KeyboardLayoutService {
   virtual void SwitchKeyboardLayout(bool document) = 0;
   // The active layout is taken as the user's.
   virtual void SampleKeyboardLayout() = 0;
+};
+
+// The user's snippets, whose aliases the macros of every typed text may name.
+class SubstitutionListService {
+ public:
+  virtual ~SubstitutionListService() = default;
+  // The text after the first "=" of the row whose alias this is (read from the settings
+  // file on first use); nullopt when no row has it.
+  virtual std::optional<QString> Get_IdStrList(const QString& alias) = 0;
 };
 
 }  // namespace tvx::host

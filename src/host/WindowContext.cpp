@@ -8,4 +8,15 @@ QString MenuText(const QString& caption) {
   return text;
 }
 
+search::MacroContext WindowMacroContext(WindowContext& ctx) {
+  search::MacroContext macros;
+  macros.paths = ctx.process().settings.paths;
+  macros.encoding = &ctx.process().encoding;
+  macros.aliasText = [&ctx](const QString& alias) { return ctx.substitutions().Get_IdStrList(alias); };
+  macros.reportError = [&ctx](const QString& message) {
+    messages::ShowMessage(ctx.messages(), message, platform::MsgIcon::Error);
+  };
+  return macros;
+}
+
 }  // namespace tvx::host

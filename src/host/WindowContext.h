@@ -8,6 +8,7 @@
 #include "host/ProcessState.h"
 #include "host/Services.h"
 #include "messages/MessageBox.h"
+#include "search/MacroExpansion.h"
 #include "settings/SetupState.h"
 
 class QAction;
@@ -65,9 +66,15 @@ class WindowContext {
   virtual EncodingService& encodings() = 0;
   virtual SearchService& search() = 0;
   virtual KeyboardLayoutService& keyboardLayouts() = 0;
+  virtual SubstitutionListService& substitutions() = 0;
 };
 
 // A caption as menu text: Qt reads a single "&" as a mnemonic marker and hides it.
 QString MenuText(const QString& caption);
+
+// Macros as the window expands them in what the user typed: the settings and program
+// folders, the document's encoding, the substitution list's aliases, read failures shown
+// in a message box.
+search::MacroContext WindowMacroContext(WindowContext& ctx);
 
 }  // namespace tvx::host

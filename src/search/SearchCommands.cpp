@@ -236,11 +236,7 @@ SearchContext SearchCommands::MakeSearchContext() {
   sc.replaceText = [this] { return searchBar_->replaceText(); };
   sc.options = [this] { return searchBar_->optionValues(); };
   sc.showFromStart = [this](bool on) { searchBar_->setOption(kOptFromStart, on); };
-  sc.macros.paths = ctx_.process().settings.paths;
-  sc.macros.encoding = &ctx_.process().encoding;
-  sc.macros.reportError = [this](const QString& text) {
-    messages::ShowMessage(ctx_.messages(), text, platform::MsgIcon::Error);
-  };
+  sc.macros = host::WindowMacroContext(ctx_);
   sc.progress = [this](const QString& text, qint64 value, qint64 maximum) {
     ctx_.status().ShowProgress(value, maximum, text);
   };

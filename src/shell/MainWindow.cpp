@@ -28,6 +28,7 @@
 #include "shell/Toolbars.h"
 #include "textops/ConvertCommands.h"
 #include "textops/LineCommands.h"
+#include "textops/SubstitutionCommands.h"
 
 namespace tvx::shell {
 
@@ -64,6 +65,7 @@ class MainWindow::Context : public host::WindowContext {
   host::EncodingService& encodings() override { return *w_.encodings_; }
   host::SearchService& search() override { return *w_.search_; }
   host::KeyboardLayoutService& keyboardLayouts() override { return *w_.converts_; }
+  host::SubstitutionListService& substitutions() override { return *w_.substitutions_; }
 
  private:
   MainWindow& w_;
@@ -87,8 +89,9 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
   search_ = new search::SearchCommands(*context_);
   lines_ = new textops::LineCommands(*context_);
   converts_ = new textops::ConvertCommands(*context_);
-  for (host::FeatureModule* m : std::initializer_list<host::FeatureModule*>{documents_, textFiles_, edits_, encodings_,
-                                                                            search_, lines_, converts_}) {
+  substitutions_ = new textops::SubstitutionCommands(*context_);
+  for (host::FeatureModule* m : std::initializer_list<host::FeatureModule*>{
+           documents_, textFiles_, edits_, encodings_, search_, lines_, converts_, substitutions_}) {
     m->setParent(this);
     modules_.push_back(m);
   }

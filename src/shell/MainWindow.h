@@ -34,6 +34,7 @@ class SearchCommands;
 }
 namespace tvx::textops {
 class ConvertCommands;
+class SubstitutionCommands;
 class LineCommands;
 }  // namespace tvx::textops
 namespace tvx::host {
@@ -97,6 +98,7 @@ class MainWindow : public QMainWindow {
   search::SearchCommands& searchCommands() { return *search_; }
   textops::LineCommands& lineCommands() { return *lines_; }
   textops::ConvertCommands& convertCommands() { return *converts_; }
+  textops::SubstitutionCommands& substitutionCommands() { return *substitutions_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -147,6 +149,7 @@ class MainWindow : public QMainWindow {
   search::SearchCommands* search_ = nullptr;
   textops::LineCommands* lines_ = nullptr;
   textops::ConvertCommands* converts_ = nullptr;
+  textops::SubstitutionCommands* substitutions_ = nullptr;
 };
 
 }  // namespace tvx::shell

@@ -78,12 +78,7 @@ std::optional<QString> LineCommands::AskText(int index) {
   ctx_.SetFocusCur();
   if (!answer || answer->isEmpty()) return std::nullopt;
 
-  search::MacroContext macros;
-  macros.paths = ctx_.process().settings.paths;
-  macros.encoding = &ctx_.process().encoding;
-  macros.reportError = [this](const QString& message) {
-    messages::ShowMessage(ctx_.messages(), message, platform::MsgIcon::Error);
-  };
+  const search::MacroContext macros = host::WindowMacroContext(ctx_);
   // The answer is kept as it would be stored, so that what is applied now is what the
   // stored text gives the next time.
   const QString encoded = search::EncodeForIni(*answer, macros);

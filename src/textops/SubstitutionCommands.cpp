@@ -1,0 +1,607 @@
+#include "textops/SubstitutionCommands.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include "document/EditorKeys.h"
+#include "document/HSRichEdit.h"
+#include "host/StatusStrip.h"
+#include "messages/Catalogs.h"
+#include "platform/IniFile.h"
+#include "search/InsertSelText.h"
+#include "search/MacroExpansion.h"
+#include "search/WordDelimiters.h"
+#include "settings/IniValues.h"
+#include "settings/RawSections.h"
+#include "settings/Settings.h"
+#include "textops/SubstitutionList.h"
+
+namespace tvx::textops {
+
+namespace {
+
+using messages::CatalogEntry;
+using messages::CatalogText;
+
+constexpr int kCatalog = 16;
+constexpr int kKeyEnter = 13;
+constexpr int kKeySpace = 32;
+// The list's size when the user never set one, in twips.
+constexpr int kDefaultWidthTwips = 2655;
+constexpr int kDefaultHeightTwips = 2184;
+
+double PixelsPerTwip(const QWidget* widget) {
+  const QScreen* screen = widget ? widget->screen() : QGuiApplication::primaryScreen();
+  const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+  return dpi / 1440.0;
+}
+
+// Length of text in editor positions: a CR LF pair is one paragraph end.
+int EditorLength(QStringView text) {
+  int length = int(text.size());
+  for (qsizetype i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == u'\r' && text[i + 1] == u'\n') --length;
+  return length;
+}
+
+// Every line break of a multi-line snippet gets the indent of the paragraph it goes into.
+QString IndentLineBreaks(const QString& text, const QString& indent) {
+  if (indent.isEmpty() || !text.contains(u'\r')) return text;
+  QString out;
+  out.reserve(text.size() + indent.size() * 4);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (text[i] != u'\r') continue;
+    if (i + 1 < text.size() && text[i + 1] == u'\n') out += text[++i];
+    out += indent;
+  }
+  return out;
+}
+
+InsertForm FormFor(Qt::KeyboardModifiers m) {
+  if ((m & Qt::ControlModifier) && (m & Qt::AltModifier))
+    return (m & Qt::ShiftModifier) ? InsertForm::TailOnly : InsertForm::HeadOnly;
+  return InsertForm::Normal;
+}
+
+Qt::KeyboardModifiers ModifiersOfBits(int bits) {
+  Qt::KeyboardModifiers m;
+  if (bits & document::kShiftBit) m |= Qt::ShiftModifier;
+  if (bits & document::kCtrlBit) m |= Qt::ControlModifier;
+  if (bits & document::kAltBit) m |= Qt::AltModifier;
+  return m;
+}
+
+}  // namespace
+
+SubstitutionCommands::SubstitutionCommands(host::WindowContext& context) : FeatureModule(context) {
+  List1_ = new QListWidget(ctx_.window());
+  List1_->setObjectName(QStringLiteral("List1"));
+  List1_->setSelectionMode(QAbstractItemView::SingleSelection);
+  List1_->setContextMenuPolicy(Qt::CustomContextMenu);
+  List1_->hide();
+  List1_->setEnabled(false);
+  const double ppt = PixelsPerTwip(ctx_.window());
+  List1_->resize(int(kDefaultWidthTwips * ppt), int(kDefaultHeightTwips * ppt));
+  List1_->installEventFilter(this);
+  List1_->viewport()->installEventFilter(this);
+  connect(List1_, &QListWidget::itemDoubleClicked, this, [this] {
+    CloseList();
+    InsertListRow(kKeyEnter, QGuiApplication::keyboardModifiers());
+    ctx_.status().SetLCaption(QString());
+  });
+  connect(List1_, &QListWidget::itemClicked, this, [this] { showCurrentRowInStatus(); });
+  connect(List1_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (QMenu* menu = ctx_.menu(QStringLiteral("mnu_ListSubString"))) menu->popup(List1_->mapToGlobal(at));
+  });
+
+  OnMenu(QStringLiteral("mnu_ListSubStr"), [this] {
+    if (IsOpen())
+      EditSubstitutionList(ListOp::Close);
+    else
+      SetPozList(Qt::ControlModifier | Qt::ShiftModifier);
+  });
+  OnMenu(QStringLiteral("mnu_ListSubStrRe"), [this] {
+    LoadSubstitutionList();
+    if (!rows_.isEmpty()) selectRow(0);
+  });
+  OnMenu(QStringLiteral("mnu_ListSubStrSave"), [this] { EditSubstitutionList(ListOp::Save); });
+  OnMenu(QStringLiteral("mnu_ListSubStrAdd"), [this] { EditSubstitutionList(ListOp::Add); });
+  OnMenu(QStringLiteral("mnu_ListSubStrEdit"), [this] { EditSubstitutionList(ListOp::Replace); });
+  OnMenu(QStringLiteral("mnu_ListSubStrEditS"), [this] { EditSubstitutionList(ListOp::Edit); });
+  OnMenu(QStringLiteral("mnu_ListSubStrDel"), [this] { EditSubstitutionList(ListOp::Delete); });
+  OnMenu(QStringLiteral("mnu_ListSubStrDelAll"), [this] { EditSubstitutionList(ListOp::DeleteAll); });
+  OnMenu(QStringLiteral("mnu_ListSubStrPut"), [this] {
+    if (!IsOpen()) return;
+    CloseList();
+    InsertListRow(kKeyEnter, QGuiApplication::keyboardModifiers());
+    ctx_.status().SetLCaption(QString());
+  });
+  SetListMenuState(false);
+
+  document::HSRichEdit& edit = TextCmd();
+  connect(&edit, &document::HSRichEdit::KeyDown, this, &SubstitutionCommands::onEditorKeyDown);
+  connect(&edit, &document::HSRichEdit::Change, this, &SubstitutionCommands::onEditorChange);
+  connect(&edit, &document::HSRichEdit::MouseDown, this, [this](int* button, int* shift, int*, int*) {
+    if (*button != 1) return;
+    if (IsOpen()) CloseList();
+    // The editor puts the caret at the click first.
+    if (*shift == document::kCtrlBit) QTimer::singleShot(0, this, [this] { SetPozList(Qt::ControlModifier); });
+  });
+  connect(&edit, &document::HSRichEdit::MouseUp, this, [this](int button, int shift, int, int) {
+    if (button == 1 && shift == (document::kCtrlBit | document::kShiftBit))
+      SetPozList(Qt::ControlModifier | Qt::ShiftModifier);
+  });
+}
+
+void SubstitutionCommands::ReadSettings() {
+  // The list belongs to the settings file: the next use reads the one now current.
+  if (IsOpen()) CloseList();
+  loaded_ = false;
+}
+
+std::optional<QString> SubstitutionCommands::Get_IdStrList(const QString& alias) {
+  ensureLoaded();
+  return AliasText(rows_, alias);
+}
+
+bool SubstitutionCommands::IsOpen() const { return List1_->isVisible(); }
+
+void SubstitutionCommands::ensureLoaded() {
+  if (!loaded_) LoadSubstitutionList();
+}
+
+void SubstitutionCommands::LoadSubstitutionList() {
+  const settings::SettingsFiles& files = ctx_.process().settings;
+  const QString size = settings::ReadSetupRaw(files, QStringLiteral("SubStrSize"));
+  if (!size.isEmpty()) {
+    const double ppt = PixelsPerTwip(ctx_.window());
+    const qsizetype semi = size.indexOf(u';');
+    const int w = settings::ParseIniInteger(size.left(semi).trimmed(), true).value_or(0);
+    const int h = semi < 0 ? 0 : settings::ParseIniInteger(size.mid(semi + 1).trimmed(), true).value_or(0);
+    if (w > 0) List1_->resize(int(w * ppt), List1_->height());
+    if (h > 0) List1_->resize(List1_->width(), int(h * ppt));
+  }
+  const platform::IniText whole = platform::loadIniText(files.currentPath);
+  setRows(whole.existed ? ParseSubstitutionSection(settings::ReadRawSection(whole.text, QStringLiteral("SubStr")))
+                        : QStringList(),
+          -1);
+  loaded_ = true;
+}
+
+void SubstitutionCommands::setRows(const QStringList& rows, int select) {
+  rows_ = rows;
+  const QSignalBlocker quiet(List1_);
+  List1_->clear();
+  List1_->addItems(rows_);
+  if (select >= 0 && select < rows_.size()) List1_->setCurrentRow(select);
+}
+
+void SubstitutionCommands::selectRow(int index) {
+  if (index < 0 || index >= rows_.size()) return;
+  List1_->setCurrentRow(index);
+  List1_->scrollToItem(List1_->item(index));
+}
+
+void SubstitutionCommands::SetListMenuState(bool open) {
+  if (QAction* item = ctx_.menuItem(QStringLiteral("mnu_ListSubStr")))
+    item->setText(host::MenuText(CatalogEntry(4, open ? 13 : 12)));
+  for (const char* name : {"mnu_ListSubStrRe", "mnu_ListSubStrSave", "mnu_ListSubStrAdd", "mnu_ListSubStrEdit",
+                           "mnu_ListSubStrEditS", "mnu_ListSubStrDel", "mnu_ListSubStrDelAll", "mnu_ListSubStrPut"})
+    if (QAction* item = ctx_.menuItem(QString::fromLatin1(name))) item->setEnabled(open);
+}
+
+void SubstitutionCommands::CloseList() {
+  ctx_.SetFocusCurAll();
+  List1_->hide();
+  List1_->setEnabled(false);
+  SetListMenuState(false);
+  typed_.clear();
+}
+
+void SubstitutionCommands::SetPozList(Qt::KeyboardModifiers modifiers) {
+  ensureLoaded();
+  document::HSRichEdit& edit = TextCmd();
+  int start = 0, end = 0;
+  edit.GetSelection(start, end);
+  if (start != end) {
+    wordStart_ = std::min(start, end);
+    wordEnd_ = std::max(start, end);
+  } else {
+    ctx_.keyboardLayouts().SwitchKeyboardLayout(true);
+    const int lineStart = edit.LineStart(edit.CurrentLine());
+    const QString line = edit.Get_Line(edit.CurrentLine());
+    ctx_.keyboardLayouts().SwitchKeyboardLayout(false);
+    const int column = std::max(0, end - lineStart);
+    const int before = search::WordStartBefore(line, column);
+    wordStart_ = lineStart + before;
+    wordEnd_ = wordStart_ + search::WordEndAfter(line, column) - before;
+  }
+  placeList();
+  const int found = FindListItem(QString());
+  if (!IsOpen() && found == 0 && wordEnd_ < wordStart_) return;
+  const bool ctrlShift = (modifiers & Qt::ControlModifier) && (modifiers & Qt::ShiftModifier);
+  if (found < 0 || ctrlShift) {
+    if (found < 0 || std::min(start, end) != wordStart_) edit.SetSelection(wordStart_, wordEnd_);
+    showList();
+    return;
+  }
+  InsertListRow(kKeyEnter, modifiers);
+}
+
+void SubstitutionCommands::placeList() {
+  QWidget* window = ctx_.window();
+  document::HSRichEdit& edit = TextCmd();
+  int start = 0, end = 0;
+  edit.GetSelection(start, end);
+  int x = 0, y = 0;
+  edit.GetPosFromChar(end, x, y);
+  QWidget* view = edit.RichEdithWnd();
+  QWidget* viewport = view->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"));
+  const QPoint caret = (viewport ? viewport : view)->mapTo(window, QPoint(x, y));
+  const QRect editor(edit.mapTo(window, QPoint(0, 0)), edit.size());
+  const double ppt = PixelsPerTwip(window);
+  const int lineBelow = int(28.0 * std::max(1.0, edit.Font().pointSizeF()) * ppt);
+  const int width = List1_->width();
+  const int height = List1_->height();
+  int left = std::min(caret.x(), window->width() - width);
+  int top = caret.y() + lineBelow;
+  if (top + height > editor.bottom()) top = caret.y() - height;
+  left = std::max(0, left);
+  top = std::max(0, std::min(top, window->height() - height));
+  List1_->move(left, top);
+}
+
+void SubstitutionCommands::showList() {
+  document::HSRichEdit& edit = TextCmd();
+  List1_->setFont(edit.Font());
+  QPalette palette = List1_->palette();
+  palette.setColor(QPalette::Text, edit.ForeColor());
+  palette.setColor(QPalette::Base, edit.BackColor());
+  List1_->setPalette(palette);
+  List1_->setEnabled(true);
+  List1_->show();
+  List1_->raise();
+  SetListMenuState(true);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  List1_->setFocus();
+  showCurrentRowInStatus();
+}
+
+void SubstitutionCommands::showCurrentRowInStatus() {
+  if (QListWidgetItem* item = List1_->currentItem()) ctx_.status().SetLCaption(item->text());
+}
+
+int SubstitutionCommands::FindListItem(const QString& sF) {
+  if (wordEnd_ < wordStart_) {
+    CloseList();
+    return 0;
+  }
+  document::HSRichEdit& edit = TextCmd();
+  ctx_.keyboardLayouts().SwitchKeyboardLayout(true);
+  const QString word = sF.isEmpty() ? edit.TextInRange(wordStart_, wordEnd_) : sF;
+  const int first = FirstRowWithPrefix(rows_, word);
+  const QString atWord = first < 0 ? QString() : edit.TextInRange(wordStart_, wordStart_ + int(rows_[first].size()));
+  const WordMatch match = MatchWord(rows_, word, atWord);
+  ctx_.keyboardLayouts().SwitchKeyboardLayout(false);
+  if (match.selected >= 0)
+    selectRow(match.selected);
+  else if (!List1_->currentItem() && !rows_.isEmpty())
+    selectRow(0);
+  return match.unique ? match.selected : -1;
+}
+
+void SubstitutionCommands::InsertListRow(int key, Qt::KeyboardModifiers modifiers) {
+  document::HSRichEdit& edit = TextCmd();
+  const int current = List1_->currentRow();
+  if (current < 0 || current >= rows_.size()) return;
+  const bool wasLocked = edit.Locked();
+  edit.SetLocked(true);
+  int start = 0, end = 0;
+  edit.GetSelection(start, end);
+  if (std::min(start, end) != wordStart_) edit.SetSelection(wordStart_, wordEnd_);
+
+  const RowParts parts = ParseRow(rows_[current]);
+  const bool command = parts.kind == RowKind::LineCommand || parts.kind == RowKind::FileCommand;
+  QString text;
+  if (command) {
+    text = parts.alias;
+  } else {
+    const search::MacroContext macros = host::WindowMacroContext(ctx_);
+    const search::MacroFlagScope listMode(&search::MacroFlags::listModeOutput, false);
+    const search::MacroFlagScope crLf(&search::MacroFlags::crLfMode, false);
+    text = search::ExpandMacros(parts.text, macros);
+  }
+  if (text.contains(u'\r')) {
+    edit.GetSelection(start, end);
+    const int paragraph = edit.tGet_BeginStr(std::min(start, end));
+    const QString head = edit.TextInRange(paragraph, edit.tGet_EndStr(paragraph));
+    qsizetype n = 0;
+    while (n < head.size() && (head[n] == u' ' || head[n] == u'\t')) ++n;
+    text = IndentLineBreaks(text, head.left(n));
+  }
+
+  if (command) {
+    // Running the row as a command belongs to the execute-selection feature, which is
+    // not part of the program yet: the row's name goes into the text.
+    if (!edit.ReadOnly()) search::InsertSelText(edit, text, true);
+    edit.SetLocked(wasLocked);
+    return;
+  }
+
+  const Insertion ins = ComposeInsertion(text, edit.SelText(), key == kKeySpace, parts.kind != RowKind::Plain,
+                                         FormFor(modifiers));
+  if (!edit.ReadOnly()) {
+    search::InsertSelText(edit, ins.text, false);
+    if (ins.wordSelected) {
+      const int at = wordStart_ + EditorLength(QStringView(ins.text).left(ins.wordAt));
+      edit.SetSelection(at, at + EditorLength(QStringView(ins.text).mid(ins.wordAt, ins.wordLength)));
+    } else if (ins.caretAt >= 0) {
+      const int at = wordStart_ + EditorLength(QStringView(ins.text).left(ins.caretAt));
+      edit.SetSelection(at, at);
+    }
+  }
+  edit.SetLocked(wasLocked);
+}
+
+bool SubstitutionCommands::rowTooLong(const QString& encoded) {
+  if (encoded.size() <= kMaxSubstitutionRowChars) return false;
+  messages::ShowMessage(ctx_.messages(),
+                        CatalogText(kCatalog, 6, {QString::number(encoded.size()),
+                                                  QString::number(kMaxSubstitutionRowChars)}),
+                        platform::MsgIcon::Warning);
+  focusBackToList();
+  return true;
+}
+
+void SubstitutionCommands::focusBackToList() {
+  if (IsOpen()) List1_->setFocus();
+}
+
+void SubstitutionCommands::EditSubstitutionList(ListOp op) {
+  ensureLoaded();
+  const auto ask = [this](int item) {
+    const platform::MsgResult answer = messages::ShowMessage(ctx_.messages(), CatalogEntry(kCatalog, item),
+                                                             platform::MsgIcon::Question, platform::MsgButtons::YesNo);
+    focusBackToList();
+    return answer == platform::MsgResult::Yes;
+  };
+  const auto encode = [this](const QString& text) {
+    return search::EncodeForIni(text, host::WindowMacroContext(ctx_));
+  };
+  const int current = List1_->currentRow();
+  document::HSRichEdit& edit = TextCmd();
+  switch (op) {
+    case ListOp::Add: {
+      const QString selection = edit.SelText();
+      if (selection.isEmpty()) return;
+      const QString row = encode(selection);
+      if (rowTooLong(row)) return;
+      const int existing = FindEqualRow(rows_, row);
+      if (existing >= 0) {
+        selectRow(existing);
+        return;
+      }
+      QStringList rows = rows_;
+      const int at = InsertSorted(rows, row);
+      setRows(rows, at);
+      selectRow(at);
+      return;
+    }
+    case ListOp::Replace: {
+      const QString selection = edit.SelText();
+      if (selection.isEmpty()) return;
+      const QString row = encode(selection);
+      if (rowTooLong(row)) return;
+      const int existing = FindEqualRow(rows_, row);
+      if (existing >= 0) {
+        selectRow(existing);
+        return;
+      }
+      if (!ask(2)) return;
+      QStringList rows = rows_;
+      if (current >= 0 && current < rows.size()) rows.removeAt(current);
+      const int at = InsertSorted(rows, row);
+      setRows(rows, at);
+      selectRow(at);
+      return;
+    }
+    case ListOp::Edit: {
+      if (current < 0 || current >= rows_.size()) return;
+      platform::InputBoxRequest request;
+      request.prompt = CatalogEntry(kCatalog, 0);
+      request.title = CatalogEntry(kCatalog, 1);
+      request.text = rows_[current];
+      const std::optional<QString> answer = ctx_.messages().dialogs->inputBox(request);
+      ctx_.SetFocusCurAll();
+      focusBackToList();
+      if (!answer || answer->isEmpty()) return;
+      const QString row = encode(*answer);
+      if (rowTooLong(row)) return;
+      QStringList rows = rows_;
+      rows.removeAt(current);
+      const int at = InsertSorted(rows, row);
+      setRows(rows, at);
+      selectRow(at);
+      return;
+    }
+    case ListOp::Delete: {
+      if (current < 0 || current >= rows_.size()) return;
+      if (!ask(3)) return;
+      QStringList rows = rows_;
+      rows.removeAt(current);
+      setRows(rows, std::min(current, int(rows.size()) - 1));
+      return;
+    }
+    case ListOp::DeleteAll:
+      if (ask(4)) setRows({}, -1);
+      return;
+    case ListOp::Save: {
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      if (!ask(5)) return;
+      const settings::SettingsFiles& files = ctx_.process().settings;
+      platform::IniText whole = platform::loadIniText(files.currentPath);
+      whole.text = settings::WriteRawSection(whole.text, QStringLiteral("SubStr"), SubstitutionSectionBody(rows_));
+      QString error;
+      if (!platform::storeIniText(files.currentPath, whole, &error)) {
+        messages::ShowMessage(ctx_.messages(), CatalogText(14, 10, {files.currentPath}) + QStringLiteral("\r\n") + error,
+                              platform::MsgIcon::Error);
+        focusBackToList();
+        return;
+      }
+      if (IsSubStrSize_) {
+        const double ppt = PixelsPerTwip(ctx_.window());
+        const QString size = QStringLiteral("%1;%2").arg(int(List1_->width() / ppt)).arg(int(List1_->height() / ppt));
+        settings::WriteSetupValue(files, QStringLiteral("SubStrSize"), size, &error);
+      }
+      return;
+    }
+    case ListOp::Close:
+      CloseList();
+      ctx_.status().SetLCaption(QString());
+      return;
+  }
+}
+
+void SubstitutionCommands::onEditorKeyDown(int* keyCode, int* shift) {
+  const int key = *keyCode;
+  const int bits = *shift;
+  if (key == document::kVkSpace &&
+      ((bits & document::kCtrlBit) || bits == (document::kShiftBit | document::kAltBit))) {
+    *keyCode = 0;
+    SetPozList(ModifiersOfBits(bits));
+    return;
+  }
+  if (!IsOpen() || bits != 0) return;
+  if (key == document::kVkUp || key == document::kVkDown) {
+    *keyCode = 0;
+    const int row = List1_->currentRow() + (key == document::kVkUp ? -1 : 1);
+    selectRow(std::clamp(row, 0, int(rows_.size()) - 1));
+    List1_->setFocus();
+    showCurrentRowInStatus();
+    return;
+  }
+  if (key == document::kVkReturn || (key == document::kVkSpace && List1_->currentItem())) {
+    *keyCode = 0;
+    CloseList();
+    InsertListRow(key == document::kVkSpace ? kKeySpace : kKeyEnter, Qt::NoModifier);
+    ctx_.status().SetLCaption(QString());
+  }
+}
+
+void SubstitutionCommands::onEditorChange() {
+  if (!IsOpen()) return;
+  int start = 0, end = 0;
+  TextCmd().GetSelection(start, end);
+  if (end < wordStart_) {
+    CloseList();
+    return;
+  }
+  if (end > wordEnd_) wordEnd_ = end;
+  FindListItem(QString());
+}
+
+bool SubstitutionCommands::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == List1_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (listKeyDown(key->key(), key->modifiers())) return true;
+    return listKeyPress(key->text(), key->key());
+  }
+  if (watched == List1_->viewport() && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    if (QMenu* menu = ctx_.menu(QStringLiteral("mnu_ListSubString")))
+      menu->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    return true;
+  }
+  return false;
+}
+
+bool SubstitutionCommands::listKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  modifiers &= Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+  switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Escape:
+      EditSubstitutionList(ListOp::Close);
+      return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      typed_.clear();
+      QTimer::singleShot(0, this, [this] { showCurrentRowInStatus(); });
+      return false;  // the list moves by itself
+    case Qt::Key_Backspace:
+      if (modifiers != Qt::ShiftModifier) return false;
+      typed_.clear();
+      return true;
+    case Qt::Key_Insert:
+      EditSubstitutionList(modifiers == Qt::ShiftModifier   ? ListOp::Replace
+                           : modifiers == Qt::ControlModifier ? ListOp::Edit
+                                                              : ListOp::Add);
+      return true;
+    case Qt::Key_Delete:
+      EditSubstitutionList(modifiers == Qt::NoModifier ? ListOp::Delete : ListOp::DeleteAll);
+      return true;
+    case Qt::Key_S:
+    case Qt::Key_R:
+      if (modifiers != Qt::ControlModifier) return false;
+      if (key == Qt::Key_S) {
+        EditSubstitutionList(ListOp::Save);
+      } else {
+        LoadSubstitutionList();
+        if (!rows_.isEmpty()) selectRow(0);
+      }
+      return true;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      CloseList();
+      InsertListRow(key == Qt::Key_Space ? kKeySpace : kKeyEnter, modifiers);
+      ctx_.status().SetLCaption(QString());
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SubstitutionCommands::listKeyPress(const QString& text, int key) {
+  if (text.isEmpty()) return false;
+  const QChar c = text.front();
+  const QListWidgetItem* item = List1_->currentItem();
+  if (item && SplitCaretMark(item->text()).present) {
+    // Typing finds a template by its beginning.
+    if (c == u'.' || key == Qt::Key_Backspace) {
+      typed_.chop(1);
+    } else if (c.unicode() > 32) {
+      typed_ += text;
+      const int found = FirstRowWithPrefix(rows_, typed_);
+      if (found >= 0) selectRow(found);
+    } else {
+      return true;
+    }
+    if (typed_.isEmpty())
+      showCurrentRowInStatus();
+    else
+      ctx_.status().SetLCaption(typed_);
+    return true;
+  }
+  if (c.unicode() < 32 && key != Qt::Key_Backspace) return true;
+  // Any other row: the typing goes on in the text.
+  QWidget* view = TextCmd().RichEdithWnd();
+  ctx_.SetFocusCur();
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(view, &press);
+  return true;
+}
+
+}  // namespace tvx::textops

@@ -1,0 +1,76 @@
+#pragma once
+// The substitution list: a sorted list of the user's snippets that pops up at the caret,
+// completes or wraps the word there, names snippets for the macros, and is kept in the
+// "SubStr" section of the settings file.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "host/FeatureModule.h"
+#include "host/Services.h"
+
+class QListWidget;
+
+namespace tvx::textops {
+
+class SubstitutionCommands : public host::FeatureModule, public host::SubstitutionListService {
+ public:
+  explicit SubstitutionCommands(host::WindowContext& context);
+
+  enum class ListOp { Add, Replace, Edit, Delete, DeleteAll, Save, Close };
+
+  // host::SubstitutionListService.
+  std::optional<QString> Get_IdStrList(const QString& alias) override;
+
+  // Opens the list at the caret; a unique completion of the word is inserted at once
+  // unless modifiers hold Ctrl+Shift.
+  void SetPozList(Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  void CloseList();
+  bool IsOpen() const;
+  // Selects the row the word (or sF) begins; its index when it completes the word alone,
+  // else -1.
+  int FindListItem(const QString& sF);
+  // Puts the current row in place of the word: key 13 Enter or 32 Space, with the
+  // modifier keys held at that moment.
+  void InsertListRow(int key, Qt::KeyboardModifiers modifiers);
+  void EditSubstitutionList(ListOp op);
+  void LoadSubstitutionList();
+
+  QListWidget* List1() const { return List1_; }
+  const QStringList& rows() const { return rows_; }
+  int WordStart() const { return wordStart_; }
+  int WordEnd() const { return wordEnd_; }
+
+  // host::FeatureModule: another settings file has its own list.
+  void ReadSettings() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void SetListMenuState(bool open);
+  void onEditorKeyDown(int* keyCode, int* shift);
+  void onEditorChange();
+  bool listKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  bool listKeyPress(const QString& text, int key);
+  void showList();
+  void placeList();
+  void selectRow(int index);
+  void setRows(const QStringList& rows, int select);
+  void showCurrentRowInStatus();
+  bool rowTooLong(const QString& encoded);
+  // The focus where the user was before a dialog, and the list's afterwards.
+  void focusBackToList();
+  void ensureLoaded();
+
+  QListWidget* List1_ = nullptr;
+  QStringList rows_;
+  bool loaded_ = false;
+  int wordStart_ = 0;
+  int wordEnd_ = 0;
+  QString typed_;  // what the user typed into the list to find a row
+  bool IsSubStrSize_ = false;
+};
+
+}  // namespace tvx::textops
