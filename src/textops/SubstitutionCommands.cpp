@@ -322,10 +322,15 @@ void SubstitutionCommands::InsertListRow(int key, Qt::KeyboardModifiers modifier
   if (text.contains(u'\r')) {
     edit.GetSelection(start, end);
     const int paragraph = edit.tGet_BeginStr(std::min(start, end));
-    const QString head = edit.TextInRange(paragraph, edit.tGet_EndStr(paragraph));
-    qsizetype n = 0;
-    while (n < head.size() && (head[n] == u' ' || head[n] == u'\t')) ++n;
-    text = IndentLineBreaks(text, head.left(n));
+    QString indent;
+    for (int from = paragraph;; from += 256) {
+      const QString piece = edit.TextInRange(from, from + 256);
+      qsizetype n = 0;
+      while (n < piece.size() && (piece[n] == u' ' || piece[n] == u'\t')) ++n;
+      indent += piece.left(n);
+      if (n < 256) break;
+    }
+    text = IndentLineBreaks(text, indent);
   }
 
   if (command) {
@@ -509,6 +514,18 @@ void SubstitutionCommands::onEditorChange() {
 }
 
 bool SubstitutionCommands::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == List1_ && event->type() == QEvent::ShortcutOverride) {
+    // The list's own keys win over the window's shortcuts (Ctrl+S saves the list here,
+    // not the document).
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers m = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int k = key->key();
+    if ((m == Qt::ControlModifier && (k == Qt::Key_S || k == Qt::Key_R)) || k == Qt::Key_Insert ||
+        k == Qt::Key_Delete || k == Qt::Key_Escape || k == Qt::Key_Space || k == Qt::Key_Return ||
+        k == Qt::Key_Enter || k == Qt::Key_Left || k == Qt::Key_Right)
+      event->accept();
+    return false;
+  }
   if (watched == List1_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (listKeyDown(key->key(), key->modifiers())) return true;
