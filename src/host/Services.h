@@ -3,6 +3,7 @@
 // it through one of these, never through the other module's class.
 #include <QString>
 #include <QStringList>
+#include <Qt>
 
 #include <optional>
 
@@ -69,6 +70,14 @@ class SearchService {
   virtual bool BarVisible() const = 0;
   // The keyboard into the bar's field that is in use.
   virtual void FocusField() = 0;
+  // The field that had the keyboard last: 0 find, 1 replace.
+  virtual int LastField() const = 0;
+  virtual bool FieldVisible(int field) const = 0;
+  virtual QString FieldText(int field) const = 0;
+  // The field gets text, all of it selected.
+  virtual void SetFieldText(int field, const QString& text) = 0;
+  // The keyboard into that field.
+  virtual void FocusFieldAt(int field) = 0;
 };
 
 // The input language while the program reads or searches the document's text: the
@@ -89,6 +98,8 @@ class SubstitutionListService {
   // The text after the first "=" of the row whose alias this is (read from the settings
   // file on first use); nullopt when no row has it.
   virtual std::optional<QString> Get_IdStrList(const QString& alias) = 0;
+  // Opens the list at the caret, or for the search field in use.
+  virtual void SetPozList(Qt::KeyboardModifiers modifiers) = 0;
 };
 
 }  // namespace tvx::host

@@ -248,6 +248,7 @@ bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
       case QEvent::FocusIn:
         mode_ = i;
+        lastField_ = i;
         Q_EMIT fieldFocused(i);
         break;
       case QEvent::KeyPress: {
@@ -258,6 +259,11 @@ bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
         }
         if (key->key() == Qt::Key_Escape) {
           Q_EMIT closeRequested();
+          return true;
+        }
+        if (key->key() == Qt::Key_Space &&
+            (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+          Q_EMIT listRequested(key->modifiers());
           return true;
         }
         suppressCompletion_ = key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace;

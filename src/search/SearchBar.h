@@ -47,6 +47,8 @@ class SearchBar : public QToolBar {
   void AddToHistory(bool replaceRun);
   // 0 find, 1 replace, 2 while an option box has the focus.
   int mode() const { return mode_; }
+  // The field that had the keyboard last: 0 find, 1 replace.
+  int lastField() const { return lastField_; }
 
  Q_SIGNALS:
   // A run: the Find or Replace button, or Enter in a field (replace = from the replacement field).
@@ -58,6 +60,8 @@ class SearchBar : public QToolBar {
   void closeRequested();
   // Esc on an option box.
   void optionEscapePressed();
+  // Space with a modifier in a field: the substitution list is wanted.
+  void listRequested(Qt::KeyboardModifiers modifiers);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,6 +82,7 @@ class SearchBar : public QToolBar {
   QTimer* hoverTimer_ = nullptr;
   bool replaceMode_ = false;
   int mode_ = 0;
+  int lastField_ = 0;
   bool suppressCompletion_ = false;
   bool completing_ = false;
 };

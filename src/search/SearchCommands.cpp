@@ -43,6 +43,8 @@ SearchCommands::SearchCommands(host::WindowContext& context) : FeatureModule(con
     ShowSearchBar(false);
     if (searchState_.trace) RepaintSearchMarks(false);
   });
+  connect(searchBar_, &SearchBar::listRequested, this,
+          [this](Qt::KeyboardModifiers m) { ctx_.substitutions().SetPozList(m); });
   connect(searchBar_, &SearchBar::optionEscapePressed, this, [this] {
     if (messages::EscapeConsumed()) {
       messages::EscapeConsumed() = false;
@@ -116,6 +118,26 @@ void SearchCommands::FillSearchFieldsOnce() {
 }
 
 bool SearchCommands::BarVisible() const { return searchBar_->isVisible(); }
+
+int SearchCommands::LastField() const { return searchBar_->lastField(); }
+
+bool SearchCommands::FieldVisible(int field) const {
+  return searchBar_->isVisible() && (field == 0 || searchBar_->replaceMode());
+}
+
+QString SearchCommands::FieldText(int field) const {
+  return field == 1 ? searchBar_->replaceText() : searchBar_->searchText();
+}
+
+void SearchCommands::SetFieldText(int field, const QString& text) {
+  if (field == 1)
+    searchBar_->setReplaceText(text);
+  else
+    searchBar_->setSearchText(text);
+  if (QLineEdit* line = searchBar_->field(field == 1 ? 1 : 0)->lineEdit()) line->selectAll();
+}
+
+void SearchCommands::FocusFieldAt(int field) { searchBar_->field(field == 1 ? 1 : 0)->setFocus(); }
 
 void SearchCommands::FocusField() {
   QComboBox* field = searchBar_->field(searchBar_->mode() != 0 ? 1 : 0);

@@ -37,6 +37,11 @@ class SearchCommands : public host::FeatureModule, public host::SearchService {
   void RepaintSearchMarks(bool markFragment) override;
   bool BarVisible() const override;
   void FocusField() override;
+  int LastField() const override;
+  bool FieldVisible(int field) const override;
+  QString FieldText(int field) const override;
+  void SetFieldText(int field, const QString& text) override;
+  void FocusFieldAt(int field) override;
 
   // host::FeatureModule
   void ReadSettings() override;

@@ -92,12 +92,15 @@ SubstitutionCommands::SubstitutionCommands(host::WindowContext& context) : Featu
   List1_->resize(int(kDefaultWidthTwips * ppt), int(kDefaultHeightTwips * ppt));
   List1_->installEventFilter(this);
   List1_->viewport()->installEventFilter(this);
-  connect(List1_, &QListWidget::itemDoubleClicked, this, [this] {
-    CloseList();
-    InsertListRow(kKeyEnter, QGuiApplication::keyboardModifiers());
-    ctx_.status().SetLCaption(QString());
+  connect(List1_, &QListWidget::itemDoubleClicked, this,
+          [this] { putCurrentRow(kKeyEnter, QGuiApplication::keyboardModifiers()); });
+  connect(List1_, &QListWidget::itemClicked, this, [this] {
+    showCurrentRowInStatus();
+    if (searchPanelFocused()) {
+      host::SearchService& search = ctx_.search();
+      search.SetFieldText(search.LastField(), RowForSearchField(List1_->currentItem()->text()));
+    }
   });
-  connect(List1_, &QListWidget::itemClicked, this, [this] { showCurrentRowInStatus(); });
   connect(List1_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     if (QMenu* menu = ctx_.menu(QStringLiteral("mnu_ListSubString"))) menu->popup(List1_->mapToGlobal(at));
   });
@@ -119,10 +122,7 @@ SubstitutionCommands::SubstitutionCommands(host::WindowContext& context) : Featu
   OnMenu(QStringLiteral("mnu_ListSubStrDel"), [this] { EditSubstitutionList(ListOp::Delete); });
   OnMenu(QStringLiteral("mnu_ListSubStrDelAll"), [this] { EditSubstitutionList(ListOp::DeleteAll); });
   OnMenu(QStringLiteral("mnu_ListSubStrPut"), [this] {
-    if (!IsOpen()) return;
-    CloseList();
-    InsertListRow(kKeyEnter, QGuiApplication::keyboardModifiers());
-    ctx_.status().SetLCaption(QString());
+    if (IsOpen()) putCurrentRow(kKeyEnter, QGuiApplication::keyboardModifiers());
   });
   SetListMenuState(false);
 
@@ -198,12 +198,41 @@ void SubstitutionCommands::SetListMenuState(bool open) {
     if (QAction* item = ctx_.menuItem(QString::fromLatin1(name))) item->setEnabled(open);
 }
 
+bool SubstitutionCommands::searchPanelFocused() { return ctx_.iFocusCur() != 0 && ctx_.search().BarVisible(); }
+
 void SubstitutionCommands::CloseList() {
   ctx_.SetFocusCurAll();
   List1_->hide();
   List1_->setEnabled(false);
   SetListMenuState(false);
   typed_.clear();
+  ctx_.SetFocusCur();  // the hidden list must not keep the keyboard
+}
+
+void SubstitutionCommands::FindListItemFind() {
+  host::SearchService& search = ctx_.search();
+  const int field = search.LastField();
+  QString text = search.FieldText(field);
+  if (text.size() > 2 && text.startsWith(u'#') && text.endsWith(u'#')) text = text.mid(1, text.size() - 2);
+  const int found = FirstRowWithPrefix(rows_, text);
+  if (found < 0) return;
+  selectRow(found);
+  search.SetFieldText(field, RowForSearchField(rows_[found]));
+}
+
+void SubstitutionCommands::putCurrentRow(int key, Qt::KeyboardModifiers modifiers) {
+  const bool panel = searchPanelFocused();
+  CloseList();
+  if (panel) {
+    host::SearchService& search = ctx_.search();
+    const int field = search.LastField() == 1 && search.FieldVisible(1) ? 1 : 0;
+    if (const QListWidgetItem* item = List1_->currentItem()) search.SetFieldText(field, RowForSearchField(item->text()));
+    search.FocusFieldAt(field);
+  } else {
+    InsertListRow(key, modifiers);
+    TextCmd().SetFocus();
+  }
+  ctx_.status().SetLCaption(QString());
 }
 
 void SubstitutionCommands::SetPozList(Qt::KeyboardModifiers modifiers) {
@@ -211,7 +240,9 @@ void SubstitutionCommands::SetPozList(Qt::KeyboardModifiers modifiers) {
   document::HSRichEdit& edit = TextCmd();
   int start = 0, end = 0;
   edit.GetSelection(start, end);
-  if (start != end) {
+  if (searchPanelFocused()) {
+    wordStart_ = wordEnd_ = std::min(start, end);
+  } else if (start != end) {
     wordStart_ = std::min(start, end);
     wordEnd_ = std::max(start, end);
   } else {
@@ -225,6 +256,11 @@ void SubstitutionCommands::SetPozList(Qt::KeyboardModifiers modifiers) {
     wordEnd_ = wordStart_ + search::WordEndAfter(line, column) - before;
   }
   placeList();
+  if (searchPanelFocused()) {
+    FindListItemFind();
+    showList();
+    return;
+  }
   const int found = FindListItem(QString());
   if (!IsOpen() && found == 0 && wordEnd_ < wordStart_) return;
   const bool ctrlShift = (modifiers & Qt::ControlModifier) && (modifiers & Qt::ShiftModifier);
@@ -385,6 +421,19 @@ void SubstitutionCommands::EditSubstitutionList(ListOp op) {
   document::HSRichEdit& edit = TextCmd();
   switch (op) {
     case ListOp::Add: {
+      if (searchPanelFocused()) {
+        const QString text = ctx_.search().FieldText(ctx_.search().LastField());
+        if (text.isEmpty()) return;
+        const QString row = encode(text);
+        if (rowTooLong(row)) return;
+        if (FindEqualRow(rows_, row) < 0) {
+          QStringList rows = rows_;
+          const int at = InsertSorted(rows, row);
+          setRows(rows, at);
+        }
+        FindListItemFind();
+        return;
+      }
       const QString selection = edit.SelText();
       if (selection.isEmpty()) return;
       const QString row = encode(selection);
@@ -545,6 +594,12 @@ bool SubstitutionCommands::listKeyDown(int key, Qt::KeyboardModifiers modifiers)
   switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Right:
+      if (searchPanelFocused()) {
+        ctx_.search().FocusFieldAt(ctx_.search().LastField());
+        return true;
+      }
+      EditSubstitutionList(ListOp::Close);
+      return true;
     case Qt::Key_Escape:
       EditSubstitutionList(ListOp::Close);
       return true;
@@ -582,9 +637,7 @@ bool SubstitutionCommands::listKeyDown(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      CloseList();
-      InsertListRow(key == Qt::Key_Space ? kKeySpace : kKeyEnter, modifiers);
-      ctx_.status().SetLCaption(QString());
+      putCurrentRow(key == Qt::Key_Space ? kKeySpace : kKeyEnter, modifiers);
       return true;
     default:
       return false;

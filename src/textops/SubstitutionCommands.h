@@ -25,7 +25,7 @@ class SubstitutionCommands : public host::FeatureModule, public host::Substituti
 
   // Opens the list at the caret; a unique completion of the word is inserted at once
   // unless modifiers hold Ctrl+Shift.
-  void SetPozList(Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  void SetPozList(Qt::KeyboardModifiers modifiers = Qt::NoModifier) override;
   void CloseList();
   bool IsOpen() const;
   // Selects the row the word (or sF) begins; its index when it completes the word alone,
@@ -34,6 +34,8 @@ class SubstitutionCommands : public host::FeatureModule, public host::Substituti
   // Puts the current row in place of the word: key 13 Enter or 32 Space, with the
   // modifier keys held at that moment.
   void InsertListRow(int key, Qt::KeyboardModifiers modifiers);
+  // For the search bar: the row the field in use begins goes into that field.
+  void FindListItemFind();
   void EditSubstitutionList(ListOp op);
   void LoadSubstitutionList();
 
@@ -63,6 +65,10 @@ class SubstitutionCommands : public host::FeatureModule, public host::Substituti
   // The focus where the user was before a dialog, and the list's afterwards.
   void focusBackToList();
   void ensureLoaded();
+  // The search bar, not the editor, is where the user works.
+  bool searchPanelFocused();
+  // Enter or Space on the list: the row goes where the user works.
+  void putCurrentRow(int key, Qt::KeyboardModifiers modifiers);
 
   QListWidget* List1_ = nullptr;
   QStringList rows_;

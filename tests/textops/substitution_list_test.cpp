@@ -3,13 +3,17 @@
 // of other commands, editing, saving and its failures.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QListWidget>
 
 #include "../document/EditorTestSupport.h"
 #include "TextOpsWindow.h"
 #include "messages/Catalogs.h"
+#include "search/SearchBar.h"
+#include "search/SearchCommands.h"
 #include "textops/SubstitutionCommands.h"
 #include "textops/SubstitutionList.h"
 
@@ -333,6 +337,37 @@ TEST_F(SubstitutionWindowTest, TooLongRowsAndFailedSavesAreReportedAndKeepTheLis
       << dialogs_.shown()[2].text.toStdString();
   EXPECT_EQ(list().rows(), (QStringList{"apple", "short"}));
   QDir(ini()).removeRecursively();
+}
+
+TEST_F(SubstitutionWindowTest, TheSearchFieldsTakeRowsAndAliasesAsMacros) {
+  WriteRows("sig=Best regards\r\napple");
+  Open("Hello\nBest regards, me");
+  w->menuItem("mnu_ReplFind")->trigger();
+  tvx::search::SearchBar* bar = w->searchCommands().searchBar();
+  ASSERT_TRUE(bar->isVisible());
+  QLineEdit* replace = bar->field(1)->lineEdit();
+  QFocusEvent focusIn(QEvent::FocusIn);
+  QApplication::sendEvent(replace, &focusIn);
+  bar->setReplaceText("#si#");
+
+  QKeyEvent ctrlSpace(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier, " ");
+  QApplication::sendEvent(replace, &ctrlSpace);
+  ASSERT_TRUE(list().IsOpen());
+  EXPECT_EQ(CurrentRow(), "sig=Best regards");
+  EXPECT_EQ(bar->replaceText(), "#sig#");
+  EXPECT_EQ(Text(), "Hello\rBest regards, me") << "the editor is left alone";
+
+  ListKey(Qt::Key_Up);
+  ListKey(Qt::Key_Return, Qt::NoModifier, "\r");
+  EXPECT_FALSE(list().IsOpen());
+  EXPECT_EQ(bar->replaceText(), "apple");
+  EXPECT_EQ(bar->searchText(), QString());
+
+  // An alias in the search field is searched for as its text.
+  bar->setSearchText("#sig#");
+  Select(0, 0);
+  w->searchCommands().RunSearchFromBar(false, Qt::NoModifier);
+  EXPECT_EQ(Selection(), (std::pair{6, 18}));
 }
 
 }  // namespace
