@@ -92,6 +92,8 @@ SubstitutionCommands::SubstitutionCommands(host::WindowContext& context) : Featu
   List1_->resize(int(kDefaultWidthTwips * ppt), int(kDefaultHeightTwips * ppt));
   List1_->installEventFilter(this);
   List1_->viewport()->installEventFilter(this);
+  List1_->setMouseTracking(true);
+  List1_->viewport()->setMouseTracking(true);
   connect(List1_, &QListWidget::itemDoubleClicked, this,
           [this] { putCurrentRow(kKeyEnter, QGuiApplication::keyboardModifiers()); });
   connect(List1_, &QListWidget::itemClicked, this, [this] {
@@ -562,6 +564,66 @@ void SubstitutionCommands::onEditorChange() {
   FindListItem(QString());
 }
 
+SubstitutionCommands::Grip SubstitutionCommands::gripAt(QPoint at) const {
+  const double ppt = PixelsPerTwip(ctx_.window());
+  const int top = std::max(2, int(60 * ppt));
+  const int edge = std::max(3, int(120 * ppt));
+  const bool left = at.x() < edge;
+  const bool bottom = at.y() >= List1_->height() - edge;
+  if (left && bottom) return Grip::BottomLeft;
+  if (bottom) return Grip::Bottom;
+  if (left) return Grip::Left;
+  if (at.y() < top) return Grip::Move;
+  return Grip::None;
+}
+
+bool SubstitutionCommands::listMouse(QEvent* event, QPoint at) {
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  QWidget* window = ctx_.window();
+  const QPoint inWindow = List1_->mapTo(window, at);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      if (mouse->button() != Qt::LeftButton) return false;
+      grip_ = gripAt(at);
+      if (grip_ == Grip::None) return false;
+      gripFrom_ = inWindow;
+      gripGeometry_ = List1_->geometry();
+      return true;
+    }
+    case QEvent::MouseMove: {
+      if (grip_ == Grip::None) {
+        const Grip hover = gripAt(at);
+        List1_->setCursor(hover == Grip::Move         ? Qt::SizeAllCursor
+                          : hover == Grip::Left       ? Qt::SizeHorCursor
+                          : hover == Grip::Bottom     ? Qt::SizeVerCursor
+                          : hover == Grip::BottomLeft ? Qt::SizeBDiagCursor
+                                                      : Qt::ArrowCursor);
+        return false;
+      }
+      const QPoint d = inWindow - gripFrom_;
+      QRect r = gripGeometry_;
+      constexpr int kMin = 40;
+      if (grip_ == Grip::Move) r.translate(d);
+      if (grip_ == Grip::Left || grip_ == Grip::BottomLeft) r.setLeft(std::min(r.left() + d.x(), r.right() - kMin));
+      if (grip_ == Grip::Bottom || grip_ == Grip::BottomLeft) r.setBottom(std::max(r.bottom() + d.y(), r.top() + kMin));
+      // Always inside the window.
+      r.setWidth(std::min(r.width(), window->width()));
+      r.setHeight(std::min(r.height(), window->height()));
+      r.moveLeft(std::clamp(r.left(), 0, window->width() - r.width()));
+      r.moveTop(std::clamp(r.top(), 0, window->height() - r.height()));
+      List1_->setGeometry(r);
+      IsSubStrSize_ = true;
+      return true;
+    }
+    case QEvent::MouseButtonRelease:
+      if (grip_ == Grip::None) return false;
+      grip_ = Grip::None;
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool SubstitutionCommands::eventFilter(QObject* watched, QEvent* event) {
   if (watched == List1_ && event->type() == QEvent::ShortcutOverride) {
     // The list's own keys win over the window's shortcuts (Ctrl+S saves the list here,
@@ -579,6 +641,12 @@ bool SubstitutionCommands::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (listKeyDown(key->key(), key->modifiers())) return true;
     return listKeyPress(key->text(), key->key());
+  }
+  if ((watched == List1_ || watched == List1_->viewport()) &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+       event->type() == QEvent::MouseButtonRelease)) {
+    const QPoint at = static_cast<QWidget*>(watched)->mapTo(List1_, static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (listMouse(event, at)) return true;
   }
   if (watched == List1_->viewport() && event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {

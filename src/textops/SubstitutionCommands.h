@@ -2,6 +2,8 @@
 // The substitution list: a sorted list of the user's snippets that pops up at the caret,
 // completes or wraps the word there, names snippets for the macros, and is kept in the
 // "SubStr" section of the settings file.
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,6 +30,8 @@ class SubstitutionCommands : public host::FeatureModule, public host::Substituti
   void SetPozList(Qt::KeyboardModifiers modifiers = Qt::NoModifier) override;
   void CloseList();
   bool IsOpen() const;
+  // The user moved or sized the list: its size is saved with the rows.
+  bool IsSubStrSize() const { return IsSubStrSize_; }
   // Selects the row the word (or sF) begins; its index when it completes the word alone,
   // else -1.
   int FindListItem(const QString& sF);
@@ -56,6 +60,8 @@ class SubstitutionCommands : public host::FeatureModule, public host::Substituti
   void onEditorChange();
   bool listKeyDown(int key, Qt::KeyboardModifiers modifiers);
   bool listKeyPress(const QString& text, int key);
+  // Moving and sizing the list with the mouse at its edges; true when the event was one.
+  bool listMouse(QEvent* event, QPoint at);
   void showList();
   void placeList();
   void selectRow(int index);
@@ -77,6 +83,11 @@ class SubstitutionCommands : public host::FeatureModule, public host::Substituti
   int wordEnd_ = 0;
   QString typed_;  // what the user typed into the list to find a row
   bool IsSubStrSize_ = false;
+  enum class Grip { None, Move, Left, Bottom, BottomLeft };
+  Grip grip_ = Grip::None;  // the edge being dragged
+  QPoint gripFrom_;         // where the drag began, in window coordinates
+  QRect gripGeometry_;      // the list's place when it began
+  Grip gripAt(QPoint at) const;
 };
 
 }  // namespace tvx::textops

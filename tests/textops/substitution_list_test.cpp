@@ -12,6 +12,7 @@
 #include "../document/EditorTestSupport.h"
 #include "TextOpsWindow.h"
 #include "messages/Catalogs.h"
+#include "settings/Settings.h"
 #include "search/SearchBar.h"
 #include "search/SearchCommands.h"
 #include "textops/SubstitutionCommands.h"
@@ -368,6 +369,47 @@ TEST_F(SubstitutionWindowTest, TheSearchFieldsTakeRowsAndAliasesAsMacros) {
   Select(0, 0);
   w->searchCommands().RunSearchFromBar(false, Qt::NoModifier);
   EXPECT_EQ(Selection(), (std::pair{6, 18}));
+}
+
+TEST_F(SubstitutionWindowTest, TheListIsMovedAndSizedAtItsEdgesAndKeepsItsSizeWithTheRows) {
+  WriteRows("apple");
+  Open("x");
+  Key(Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier, " ");
+  ASSERT_TRUE(list().IsOpen());
+  QWidget* viewport = List1().viewport();
+  const auto drag = [&](QPoint from, QPoint by) {
+    const QPoint inList = viewport->mapFrom(&List1(), from);
+    QMouseEvent press(QEvent::MouseButtonPress, inList, viewport->mapToGlobal(inList), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent move(QEvent::MouseMove, inList + by, viewport->mapToGlobal(inList + by), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, inList + by, viewport->mapToGlobal(inList + by), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+  };
+  const QRect before = List1().geometry();
+  EXPECT_FALSE(list().IsSubStrSize());
+  drag(QPoint(before.width() / 2, 3), QPoint(40, 10));  // the top strip moves it
+  EXPECT_EQ(List1().geometry(), before.translated(40, 10));
+  drag(QPoint(4, List1().height() - 4), QPoint(-30, 40));  // the bottom-left corner sizes it
+  EXPECT_EQ(List1().width(), before.width() + 30);
+  EXPECT_EQ(List1().height(), before.height() + 40);
+  EXPECT_EQ(List1().geometry().right(), before.right() + 40);
+  EXPECT_TRUE(list().IsSubStrSize());
+  EXPECT_TRUE(w->rect().contains(List1().geometry()));
+
+  const QSize sized = List1().size();
+  dialogs_.answerMessage(MsgResult::Yes);
+  ListKey(Qt::Key_S, Qt::ControlModifier);
+  const double twips = 1440.0 / List1().logicalDpiX();
+  EXPECT_EQ(tvx::settings::ReadIniString("Setup", "SubStrSize", ini()),
+            QStringLiteral("%1;%2").arg(int(sized.width() * twips)).arg(int(sized.height() * twips)));
+  ListKey(Qt::Key_Escape);
+  Open("y");
+  list().SetPozList(Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(List1().size(), sized);
 }
 
 }  // namespace
