@@ -186,6 +186,14 @@ void SubstitutionCommands::setRows(const QStringList& rows, int select) {
   if (select >= 0 && select < rows_.size()) List1_->setCurrentRow(select);
 }
 
+void SubstitutionCommands::putRow(const QString& row, int replacing) {
+  QStringList rows = rows_;
+  if (replacing >= 0 && replacing < rows.size()) rows.removeAt(replacing);
+  const int at = InsertSorted(rows, row);
+  setRows(rows, at);
+  selectRow(at);
+}
+
 void SubstitutionCommands::selectRow(int index) {
   if (index < 0 || index >= rows_.size()) return;
   List1_->setCurrentRow(index);
@@ -416,57 +424,39 @@ void SubstitutionCommands::EditSubstitutionList(ListOp op) {
     focusBackToList();
     return answer == platform::MsgResult::Yes;
   };
-  const auto encode = [this](const QString& text) {
-    return search::EncodeForIni(text, host::WindowMacroContext(ctx_));
+  // A typed or selected text as the list stores it; nullopt when empty or too long.
+  const auto asRow = [this](const QString& text) -> std::optional<QString> {
+    if (text.isEmpty()) return std::nullopt;
+    QString row = search::EncodeForIni(text, host::WindowMacroContext(ctx_));
+    if (rowTooLong(row)) return std::nullopt;
+    return row;
   };
   const int current = List1_->currentRow();
   document::HSRichEdit& edit = TextCmd();
   switch (op) {
     case ListOp::Add: {
-      if (searchPanelFocused()) {
-        const QString text = ctx_.search().FieldText(ctx_.search().LastField());
-        if (text.isEmpty()) return;
-        const QString row = encode(text);
-        if (rowTooLong(row)) return;
-        if (FindEqualRow(rows_, row) < 0) {
-          QStringList rows = rows_;
-          const int at = InsertSorted(rows, row);
-          setRows(rows, at);
-        }
-        FindListItemFind();
-        return;
-      }
-      const QString selection = edit.SelText();
-      if (selection.isEmpty()) return;
-      const QString row = encode(selection);
-      if (rowTooLong(row)) return;
-      const int existing = FindEqualRow(rows_, row);
-      if (existing >= 0) {
+      const bool fromField = searchPanelFocused();
+      const std::optional<QString> row =
+          asRow(fromField ? ctx_.search().FieldText(ctx_.search().LastField()) : edit.SelText());
+      if (!row) return;
+      // An equal row (in any case) is only shown.
+      const int existing = FindEqualRow(rows_, *row);
+      if (existing >= 0)
         selectRow(existing);
-        return;
-      }
-      QStringList rows = rows_;
-      const int at = InsertSorted(rows, row);
-      setRows(rows, at);
-      selectRow(at);
+      else
+        putRow(*row, -1);
+      if (fromField) FindListItemFind();
       return;
     }
     case ListOp::Replace: {
-      const QString selection = edit.SelText();
-      if (selection.isEmpty()) return;
-      const QString row = encode(selection);
-      if (rowTooLong(row)) return;
-      const int existing = FindEqualRow(rows_, row);
+      const std::optional<QString> row = asRow(edit.SelText());
+      if (!row) return;
+      const int existing = FindEqualRow(rows_, *row);
       if (existing >= 0) {
         selectRow(existing);
         return;
       }
-      if (!ask(2)) return;
-      QStringList rows = rows_;
-      if (current >= 0 && current < rows.size()) rows.removeAt(current);
-      const int at = InsertSorted(rows, row);
-      setRows(rows, at);
-      selectRow(at);
+      if (ask(2)) putRow(*row, current);
       return;
     }
     case ListOp::Edit: {
@@ -478,14 +468,8 @@ void SubstitutionCommands::EditSubstitutionList(ListOp op) {
       const std::optional<QString> answer = ctx_.messages().dialogs->inputBox(request);
       ctx_.SetFocusCurAll();
       focusBackToList();
-      if (!answer || answer->isEmpty()) return;
-      const QString row = encode(*answer);
-      if (rowTooLong(row)) return;
-      QStringList rows = rows_;
-      rows.removeAt(current);
-      const int at = InsertSorted(rows, row);
-      setRows(rows, at);
-      selectRow(at);
+      if (!answer) return;
+      if (const std::optional<QString> row = asRow(*answer)) putRow(*row, current);
       return;
     }
     case ListOp::Delete: {

@@ -65,6 +65,8 @@ class SubstitutionCommands : public host::FeatureModule, public host::Substituti
   void showList();
   void placeList();
   void selectRow(int index);
+  // row takes its sorted place (instead of row replacing, when that is one) and is selected.
+  void putRow(const QString& row, int replacing);
   void setRows(const QStringList& rows, int select);
   void showCurrentRowInStatus();
   bool rowTooLong(const QString& encoded);
