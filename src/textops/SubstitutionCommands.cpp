@@ -615,7 +615,8 @@ bool SubstitutionCommands::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers m = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const int k = key->key();
-    if ((m == Qt::ControlModifier && (k == Qt::Key_S || k == Qt::Key_R)) || k == Qt::Key_Insert ||
+    const int vk = document::VirtualKeyCode(*key);
+    if ((m == Qt::ControlModifier && (vk == 'S' || vk == 'R')) || k == Qt::Key_Insert ||
         k == Qt::Key_Delete || k == Qt::Key_Escape || k == Qt::Key_Space || k == Qt::Key_Return ||
         k == Qt::Key_Enter || k == Qt::Key_Left || k == Qt::Key_Right)
       event->accept();
@@ -623,7 +624,10 @@ bool SubstitutionCommands::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == List1_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (listKeyDown(key->key(), key->modifiers())) return true;
+    // Letters by their physical key: Ctrl+S is Ctrl+S under a Russian layout too.
+    const int vk = document::VirtualKeyCode(*key);
+    const int k = vk == 'S' ? int(Qt::Key_S) : vk == 'R' ? int(Qt::Key_R) : key->key();
+    if (listKeyDown(k, key->modifiers())) return true;
     return listKeyPress(key->text(), key->key());
   }
   if ((watched == List1_ || watched == List1_->viewport()) &&

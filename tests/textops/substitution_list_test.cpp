@@ -305,7 +305,7 @@ TEST_F(SubstitutionWindowTest, RowsAreAddedEditedDeletedAndSavedInTheirSectionOn
   dialogs_.answerMessage(MsgResult::Yes);
   ListKey(Qt::Key_Delete, Qt::ShiftModifier);
   EXPECT_TRUE(list().rows().isEmpty());
-  ListKey(Qt::Key_R, Qt::ControlModifier);
+  ListKey(0x41A, Qt::ControlModifier);  // Ctrl+К: the R key under a Russian layout
   EXPECT_EQ(list().rows(), (QStringList{"apple", "cherry  pie#Cr#"}));
   ListKey(Qt::Key_Escape);
   Open("x");
