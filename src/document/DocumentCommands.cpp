@@ -118,7 +118,7 @@ int DocumentCommands::AskSaveChanges() {
   }
 }
 
-bool DocumentCommands::LoadText(bool duringStartup) {
+bool DocumentCommands::LoadText(bool duringStartup, bool userChoseEncoding) {
   encodings::EncodingState& enc = process().encoding;
   TextCmd().SetAutoURLDetect(false);
   ApplyWrapSetting();
@@ -131,7 +131,7 @@ bool DocumentCommands::LoadText(bool duringStartup) {
   StreamHooks hooks = StreamHooksForLoad();
   LoadResult r;
   if (enc.currentEncoding != encodings::kRowRtf) {
-    r = LoadFromFile(TextCmd(), doc().fullPath, enc, encodings::ProcessDetectionTables(), hooks);
+    r = LoadFromFile(TextCmd(), doc().fullPath, enc, encodings::ProcessDetectionTables(), hooks, userChoseEncoding);
     // The first block named another code page: read the file again with it.
     if (r.ok && r.reloadNeeded && enc.currentEncoding != encodings::kRowRtf)
       r = LoadFromFile(TextCmd(), doc().fullPath, enc, encodings::ProcessDetectionTables(), hooks,
@@ -225,7 +225,7 @@ bool DocumentCommands::OpenDocument(const QString& path, int encoding, host::Ope
     if (!flags.forModeSwitch) ctx_.ApplyDocKind(DocKind::Text);
     RefreshCaption();
     ctx_.status().SetLCaption(CatalogText(1, 0, {doc().fullPath}));
-    ok = LoadText(!process().startupDone);
+    ok = LoadText(!process().startupDone, flags.userChoseEncoding);
     doc().textLoaded = 1;
     doc().encoding = enc.currentEncoding;
   }

@@ -42,7 +42,7 @@ class DocumentCommands : public host::FeatureModule, public host::DocumentServic
   bool OpenDocument(const QString& path, int encoding, host::OpenFlags flags = {}) override;
   void NewDocument() override;
   void OpenStartupDocument(const QString& path) override;
-  bool LoadText(bool duringStartup) override;
+  bool LoadText(bool duringStartup, bool userChoseEncoding = false) override;
   bool IsModified() const override;
   int AskSaveChanges() override;
   bool SaveCommand() override;

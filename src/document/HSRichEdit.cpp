@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPageSize>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -420,6 +421,11 @@ void HSRichEdit::GetPosFromChar(int pos, int& x, int& y) const {
   const QRect rect = view_->cursorRect(cursor);
   x = rect.left();
   y = rect.top();
+}
+
+QRect HSRichEdit::CaretScreenRect() const {
+  const QRect rect = view_->cursorRect(view_->textCursor());
+  return QRect(area_->viewport()->mapToGlobal(rect.topLeft()), rect.size());
 }
 
 int HSRichEdit::FindText(const QString& text, int flags, int min, int max) {

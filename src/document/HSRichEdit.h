@@ -106,6 +106,8 @@ class HSRichEdit : public QWidget {
   void SetIsLoadAllText(bool all) { isLoadAllText_ = all; }
   int CharFromPos(int x, int y) const;
   void GetPosFromChar(int pos, int& x, int& y) const;
+  // The caret's rectangle on the screen, where pop-ups at the caret go.
+  QRect CaretScreenRect() const;
 
   // flags: 1 forwards (the match ends by max, -1 = text end), otherwise backwards from min
   // (the match ends by min); 2 whole word; 4 match case.

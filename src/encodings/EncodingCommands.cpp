@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "document/HSRichEdit.h"
 #include "encodings/Detection.h"
 #include "encodings/EncodingMenus.h"
 #include "encodings/EncodingNames.h"
@@ -118,11 +119,25 @@ void EncodingCommands::SetTextCode(int row) {
 }
 
 void EncodingCommands::ChooseEncodingRow(int row) {
-  // Recoding the open text with the new code page comes with the recoding commands;
-  // the choice itself sets the document's encoding and the default for new texts.
-  SetTextCode(row);
-  settings::WriteSetupValue(ctx_.process().settings, QStringLiteral("TextCode"), QString::number(row));
-  ctx_.SetFocusCur();
+  EncodingState& enc = ctx_.process().encoding;
+  document::HSRichEdit& edit = TextCmd();
+  if (ctx_.doc().isNew || ctx_.documents().IsModified()) {
+    // The characters stay as they are; the file gets the new encoding when saved.
+    SetTextCode(row);
+    messages::ShowMessage(ctx_.messages(), messages::CatalogText(2, 5, {EncodingName(enc, row, false)}),
+                          platform::MsgIcon::Information);
+    ctx_.SetFocusCur();
+  } else {
+    // An unchanged file is read again in the chosen encoding, the selection kept.
+    SetTextCode(row);
+    int start = 0, end = 0;
+    edit.GetSelection(start, end);
+    host::OpenFlags flags;
+    flags.userChoseEncoding = true;
+    ctx_.documents().OpenDocument(ctx_.doc().fullPath, row, flags);
+    edit.SetSelection(start, end);
+  }
+  settings::WriteSetupValue(ctx_.process().settings, QStringLiteral("TextCode"), QString::number(enc.currentEncoding));
 }
 
 void EncodingCommands::AutoDetectCommand() {

@@ -13,6 +13,7 @@ namespace tvx::host {
 struct OpenFlags {
   bool forModeSwitch = false;  // the switch to edit mode reads the text: layout and readiness stay
   bool detect = false;         // "Авто-определение" chosen by the user: detect whatever "ScanCode" says
+  bool userChoseEncoding = false;  // the encoding was just picked for this file: a byte-order mark does not override it
 };
 
 // Values the file dialogs keep for the life of the window.
@@ -35,7 +36,7 @@ class DocumentService {
   // The document named on the command line; a new document when it cannot be opened.
   virtual void OpenStartupDocument(const QString& path) = 0;
   // Reads the document's file into the editor with the current encoding.
-  virtual bool LoadText(bool duringStartup) = 0;
+  virtual bool LoadText(bool duringStartup, bool userChoseEncoding = false) = 0;
   virtual bool IsModified() const = 0;
   // 0 cancel, 1 save, 2 go on without saving.
   virtual int AskSaveChanges() = 0;

@@ -15,6 +15,7 @@
 #include "document/HSRichEdit.h"
 #include "document/TextFileCommands.h"
 #include "encodings/EncodingCommands.h"
+#include "encodings/RecodeCommands.h"
 #include "host/StatusStrip.h"
 #include "host/WindowContext.h"
 #include "messages/Catalogs.h"
@@ -86,12 +87,13 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
   textFiles_ = new document::TextFileCommands(*context_);
   edits_ = new document::EditCommands(*context_);
   encodings_ = new encodings::EncodingCommands(*context_);
+  recodes_ = new encodings::RecodeCommands(*context_);
   search_ = new search::SearchCommands(*context_);
   lines_ = new textops::LineCommands(*context_);
   converts_ = new textops::ConvertCommands(*context_);
   substitutions_ = new textops::SubstitutionCommands(*context_);
   for (host::FeatureModule* m : std::initializer_list<host::FeatureModule*>{
-           documents_, textFiles_, edits_, encodings_, search_, lines_, converts_, substitutions_}) {
+           documents_, textFiles_, edits_, encodings_, recodes_, search_, lines_, converts_, substitutions_}) {
     m->setParent(this);
     modules_.push_back(m);
   }

@@ -28,6 +28,7 @@ class TextFileCommands;
 }  // namespace tvx::document
 namespace tvx::encodings {
 class EncodingCommands;
+class RecodeCommands;
 }
 namespace tvx::search {
 class SearchCommands;
@@ -95,6 +96,7 @@ class MainWindow : public QMainWindow {
   document::TextFileCommands& textFileCommands() { return *textFiles_; }
   document::EditCommands& editCommands() { return *edits_; }
   encodings::EncodingCommands& encodingCommands() { return *encodings_; }
+  encodings::RecodeCommands& recodeCommands() { return *recodes_; }
   search::SearchCommands& searchCommands() { return *search_; }
   textops::LineCommands& lineCommands() { return *lines_; }
   textops::ConvertCommands& convertCommands() { return *converts_; }
@@ -146,6 +148,7 @@ class MainWindow : public QMainWindow {
   document::TextFileCommands* textFiles_ = nullptr;
   document::EditCommands* edits_ = nullptr;
   encodings::EncodingCommands* encodings_ = nullptr;
+  encodings::RecodeCommands* recodes_ = nullptr;
   search::SearchCommands* search_ = nullptr;
   textops::LineCommands* lines_ = nullptr;
   textops::ConvertCommands* converts_ = nullptr;

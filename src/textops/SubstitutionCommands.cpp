@@ -285,13 +285,7 @@ void SubstitutionCommands::SetPozList(Qt::KeyboardModifiers modifiers) {
 void SubstitutionCommands::placeList() {
   QWidget* window = ctx_.window();
   document::HSRichEdit& edit = TextCmd();
-  int start = 0, end = 0;
-  edit.GetSelection(start, end);
-  int x = 0, y = 0;
-  edit.GetPosFromChar(end, x, y);
-  QWidget* view = edit.RichEdithWnd();
-  QWidget* viewport = view->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"));
-  const QPoint caret = (viewport ? viewport : view)->mapTo(window, QPoint(x, y));
+  const QPoint caret = window->mapFromGlobal(edit.CaretScreenRect().topLeft());
   const QRect editor(edit.mapTo(window, QPoint(0, 0)), edit.size());
   const double ppt = PixelsPerTwip(window);
   const int lineBelow = int(28.0 * std::max(1.0, edit.Font().pointSizeF()) * ppt);
