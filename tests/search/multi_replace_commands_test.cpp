@@ -2,9 +2,11 @@
 // and editing the list, which the settings file keeps across windows.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QMenu>
 #include <optional>
 
+#include "FileAccessOverride.h"
 #include "document/EditorTestSupport.h"
 #include "messages/Catalogs.h"
 #include "platform/IniFile.h"
@@ -260,6 +262,25 @@ TEST_F(MultiReplaceCommandsTest, ARowTheFileWouldCutIsRefused) {
   EXPECT_EQ(LastBox().icon, tvx::platform::MsgIcon::Warning);
   EXPECT_EQ(Stored(1), QStringLiteral("Первая;a = 1"));
   EXPECT_EQ(Captions(QStringLiteral("mnu_MultiReplS")), QStringList{QStringLiteral("Первая")});
+  EXPECT_EQ(dialogs_.unanswered(), 0);
+}
+
+TEST_F(MultiReplaceCommandsTest, ASettingsFileThatCannotBeWrittenIsReported) {
+  WriteRows({QStringLiteral("Первая;a = 1")});
+  Open(QStringLiteral("a"));
+  OpenMenus();
+  const QFile::Permissions permissions = QFile::permissions(home());
+  QFile::setPermissions(home(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  {
+    testsupport::WithoutFileAccessOverride asAnyUser;  // root too cannot write there
+    dialogs_.answerInput(QStringLiteral("b = 2"));
+    dialogs_.answerMessage(MsgResult::Ok);
+    Trigger(QStringLiteral("mnu_MultiReplEdS(0)"));
+  }
+  QFile::setPermissions(home(), permissions);
+  EXPECT_EQ(LastBox().icon, tvx::platform::MsgIcon::Error);
+  EXPECT_TRUE(LastBox().text.startsWith(CatalogText(14, 10, {ini()}))) << LastBox().text.toStdString();
+  EXPECT_EQ(Stored(2), QString());
   EXPECT_EQ(dialogs_.unanswered(), 0);
 }
 
