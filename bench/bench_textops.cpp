@@ -5,6 +5,12 @@
 //   SortExact1M/gnusort - LC_ALL=C sort, file to file, as a child process
 // Each "ours" result is checked once: every line is still there, and for the exact sort
 // the keys come in code-point order. The ratios to sort(1) are printed at the end.
+// A multi-replace row of 20 pairs over 10 MB (UTF-8) of Russian and Latin text:
+//   MultiReplace10MB/ours   - ApplyMultiReplace on the text in memory
+//   MultiReplace10MB/sed    - LC_ALL=C sed with the same 20 s/.../.../g, file to file, as a
+//                             child process; its output is checked against ours
+//   MultiReplace10MB/window - the whole command in a shown editor: the selection's text out,
+//                             the row applied, the result in as one Undo step, painted
 // Run in Release, e.g.:
 //   build/bench/bench_textops --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
@@ -22,9 +28,12 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "document/HSRichEdit.h"
 #include "document/TextMirror.h"
+#include "search/InsertSelText.h"
+#include "search/MultiReplace.h"
 #include "textops/LineEditing.h"
 #include "textops/LineOperations.h"
 #include "textops/SortLines.h"
@@ -222,6 +231,140 @@ void BM_LineOpReference(benchmark::State& state, bool undo) {
   g_seconds[undo ? "LineOp1MUndo/reference" : "LineOp1M/reference"] = seconds / double(state.iterations());
 }
 
+// ---- multi-replace
+
+// Pairs without ";", "=", "#" or characters sed would read as a pattern or a delimiter.
+constexpr std::pair<const char16_t*, const char16_t*> kReplacePairs[] = {
+    {u"the", u"зе"},       {u"and", u"энд"},      {u"текст", u"text"},  {u"строка", u"line"},
+    {u"ing", u"инг"},      {u"ё", u"е"},          {u"Ё", u"Е"},         {u"qu", u"кв"},
+    {u"sh", u"ш"},         {u"ch", u"ч"},         {u"ий", u"iy"},       {u"замена", u"replacement"},
+    {u"ph", u"ф"},         {u"ck", u"к"},         {u"—", u"-"},         {u"«", u"<<"},
+    {u"»", u">>"},         {u"Москва", u"Moscow"}, {u"ой", u"oy"},       {u"tion", u"ция"},
+};
+
+struct ReplaceData {
+  ReplaceData() {
+    static const char16_t* const kWords[] = {
+        u"the", u"quick", u"brown", u"fox", u"jumps", u"over", u"lazy", u"dog", u"and", u"string", u"nothing",
+        u"action", u"check", u"phone", u"shape", u"chair", u"question", u"station", u"editor", u"текст", u"строка",
+        u"замена", u"Москва", u"новый", u"большой", u"синий", u"ёж", u"Ёлка", u"—", u"«цитата»", u"данные,",
+        u"курсор", u"документ", u"и", u"в", u"на", u"2024", u"конец."};
+    constexpr int kWordCount = int(sizeof(kWords) / sizeof(kWords[0]));
+    std::mt19937 rng(20250302);
+    qsizetype bytes = 0;
+    while (bytes < 10 * 1024 * 1024) {
+      const qsizetype start = text.size();
+      const int length = 40 + int(rng() % 61);
+      while (text.size() - start < length) {
+        if (text.size() > start) text += u' ';
+        text += QStringView(kWords[rng() % kWordCount]);
+      }
+      bytes += QStringView(text).sliced(start).toUtf8().size() + 1;
+      text += u'\n';
+    }
+    QStringList search, replace;
+    for (const auto& [from, to] : kReplacePairs) {
+      search << QString::fromUtf16(from);
+      replace << QString::fromUtf16(to);
+      sedArguments << QStringLiteral("-e") << QStringLiteral("s/%1/%2/g").arg(search.back(), replace.back());
+    }
+    content = search.join(u';') + QStringLiteral(" = ") + replace.join(u';');
+    path = dir.filePath(QStringLiteral("text.txt"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(text.toUtf8());
+  }
+  QTemporaryDir dir;
+  QString path;
+  QString text;  // LF line ends
+  QString content;
+  QStringList sedArguments;
+  QString ours;  // the result of ApplyMultiReplace, to check sed's against
+};
+
+std::unique_ptr<ReplaceData> g_replace;
+
+ReplaceData& Replace() {
+  if (!g_replace) g_replace = std::make_unique<ReplaceData>();
+  return *g_replace;
+}
+
+void BM_MultiReplaceOurs(benchmark::State& state) {
+  ReplaceData& d = Replace();
+  const tvx::search::MacroContext macros;
+  double seconds = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    QString result = tvx::search::ApplyMultiReplace(d.content, d.text, macros);
+    seconds += timer.nsecsElapsed() / 1e9;
+    benchmark::DoNotOptimize(result.data());
+    state.PauseTiming();
+    d.ours = std::move(result);
+    state.ResumeTiming();
+  }
+  if (d.ours == d.text) state.SkipWithError("the row changed nothing");
+  state.counters["MB"] = double(d.text.toUtf8().size()) / (1024.0 * 1024.0);
+  g_seconds["MultiReplace10MB/ours"] = seconds / double(state.iterations());
+}
+
+void BM_MultiReplaceSed(benchmark::State& state) {
+  ReplaceData& d = Replace();
+  if (d.ours.isEmpty()) {
+    state.SkipWithError("runs after MultiReplace10MB/ours");
+    return;
+  }
+  const QString out = d.dir.filePath(QStringLiteral("sed-out.txt"));
+  double seconds = 0;
+  for (auto _ : state) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(env);
+    process.setStandardOutputFile(out);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QStringLiteral("sed"), d.sedArguments + QStringList{d.path});
+    const bool ok = process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
+                    process.exitCode() == 0;
+    seconds += timer.nsecsElapsed() / 1e9;
+    if (!ok) {
+      state.SkipWithError(("sed failed: " + process.readAllStandardError().toStdString()).c_str());
+      return;
+    }
+  }
+  QFile result(out);
+  if (!result.open(QIODevice::ReadOnly) || QString::fromUtf8(result.readAll()) != d.ours)
+    state.SkipWithError("sed's result differs from ours");
+  g_seconds["MultiReplace10MB/sed"] = seconds / double(state.iterations());
+}
+
+void BM_MultiReplaceWindow(benchmark::State& state) {
+  ReplaceData& d = Replace();
+  tvx::document::HSRichEdit edit;
+  edit.resize(1000, 700);
+  edit.show();
+  QCoreApplication::processEvents();
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    edit.SetText(d.text);
+    edit.SelectAll();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    QElapsedTimer timer;
+    timer.start();
+    const QString result = tvx::search::ApplyMultiReplace(d.content, edit.SelText(), {});
+    tvx::search::InsertSelText(edit, result, true);
+    edit.RichEdithWnd()->repaint();
+    QCoreApplication::processEvents();
+    seconds += timer.nsecsElapsed() / 1e9;
+  }
+  QString expected = d.ours;
+  expected.replace(u'\n', u'\r');
+  if (edit.Mirror().toString() != expected) state.SkipWithError("the editor holds another text");
+  g_seconds["MultiReplace10MB/window"] = seconds / double(state.iterations());
+}
+
 void PrintSummary() {
   for (const char* what : {"LineOp1M", "LineOp1MUndo"}) {
     const std::string ours = std::string(what) + "/ours", reference = std::string(what) + "/reference";
@@ -229,6 +372,14 @@ void PrintSummary() {
     std::printf("%s: ours %.3f s, reference %.3f s, ratio %.2fx (bar <= 2x)\n", what, g_seconds[ours],
                 g_seconds[reference], g_seconds[ours] / g_seconds[reference]);
   }
+  if (g_seconds.count("MultiReplace10MB/ours") && g_seconds.count("MultiReplace10MB/sed"))
+    std::printf("MultiReplace10MB: ours %.3f s, sed %.3f s, ratio %.2fx (bar <= 3x)\n",
+                g_seconds["MultiReplace10MB/ours"], g_seconds["MultiReplace10MB/sed"],
+                g_seconds["MultiReplace10MB/ours"] / g_seconds["MultiReplace10MB/sed"]);
+  if (g_seconds.count("MultiReplace10MB/window") && g_seconds.count("MultiReplace10MB/sed"))
+    std::printf("MultiReplace10MB: the whole command in the editor %.3f s, %.2fx sed\n",
+                g_seconds["MultiReplace10MB/window"],
+                g_seconds["MultiReplace10MB/window"] / g_seconds["MultiReplace10MB/sed"]);
   for (const char* what : {"SortText1M", "SortExact1M"}) {
     const std::string ours = std::string(what) + "/ours", tool = std::string(what) + "/gnusort";
     if (!g_seconds.count(ours) || !g_seconds.count(tool)) continue;
@@ -258,10 +409,14 @@ int main(int argc, char** argv) {
   add("LineOp1M/reference", BM_LineOpReference, false);
   add("LineOp1MUndo/ours", BM_LineOpOurs, true);
   add("LineOp1MUndo/reference", BM_LineOpReference, true);
+  add("MultiReplace10MB/ours", BM_MultiReplaceOurs);
+  add("MultiReplace10MB/sed", BM_MultiReplaceSed);
+  add("MultiReplace10MB/window", BM_MultiReplaceWindow);
   benchmark::RunSpecifiedBenchmarks();
   PrintSummary();
   std::fflush(stdout);
   benchmark::Shutdown();
   g_fixture.reset();
+  g_replace.reset();
   return 0;
 }

@@ -25,7 +25,7 @@
 namespace tvx::platform {
 namespace {
 
-constexpr qsizetype kMaxValueLength = 254;  // a 255-character buffer with its terminator
+constexpr qsizetype kMaxValueLength = kIniValueMaxChars;  // a 255-character buffer with its terminator
 constexpr qint64 kMaxFileSize = qint64(256) << 20;
 constexpr int kIndexCap = 4096;            // names indexed per file or section
 constexpr int kCacheFiles = 4;

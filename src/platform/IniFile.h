@@ -8,6 +8,9 @@
 
 namespace tvx::platform {
 
+// The longest value a read gives back; longer ones are cut.
+constexpr qsizetype kIniValueMaxChars = 254;
+
 enum class IniEncoding { Utf8, Utf8Bom, Windows1251 };
 
 struct IniText {

@@ -21,6 +21,7 @@
 #include "messages/Catalogs.h"
 #include "platform/PathNames.h"
 #include "search/SearchBar.h"
+#include "search/MultiReplaceCommands.h"
 #include "search/SearchCommands.h"
 #include "settings/IniValues.h"
 #include "settings/Settings.h"
@@ -93,7 +94,8 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
   converts_ = new textops::ConvertCommands(*context_);
   substitutions_ = new textops::SubstitutionCommands(*context_);
   for (host::FeatureModule* m : std::initializer_list<host::FeatureModule*>{
-           documents_, textFiles_, edits_, encodings_, recodes_, search_, lines_, converts_, substitutions_}) {
+           documents_, textFiles_, edits_, encodings_, recodes_, search_, lines_, converts_, substitutions_,
+           new search::MultiReplaceCommands(*context_)}) {
     m->setParent(this);
     modules_.push_back(m);
   }

@@ -2,6 +2,7 @@
 // The paragraph commands of "Строки (абзацы)": selecting paragraphs, and changing or
 // sorting every paragraph the selection touches, each as one Undo step. The texts given
 // to "insert or delete at the start / at the end" are remembered in the settings file.
+// The keys written in the items' captions run them from the editor.
 #include <QString>
 #include <optional>
 
@@ -28,6 +29,7 @@ class LineCommands : public host::FeatureModule {
  private:
   // Asks for the text of item index (12..15); the text to apply, expanded, or nullopt.
   std::optional<QString> AskText(int index);
+  void onEditorKeyDown(int* keyCode, int* shift);
 
   QString remembered_[2];  // 0 start, 1 end, in the stored form
 };
