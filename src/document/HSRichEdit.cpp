@@ -579,14 +579,23 @@ QString HSRichEdit::SelText() const {
 void HSRichEdit::SetSelText(const QString& text) { insertPlain(text); }
 
 void HSRichEdit::insertPlain(const QString& text) {
-  const QString cleaned = HasKeptOutChars(text) ? WithoutKeptOutChars(text) : text;
+  QString cleaned = HasKeptOutChars(text) ? WithoutKeptOutChars(text) : text;
+  // Paragraph ends as one CR, the form the search mirror keeps: it then takes the text as
+  // it is instead of reading a big insertion back out of the document.
+  if (cleaned.contains(u'\n') || cleaned.contains(QChar::ParagraphSeparator)) {
+    cleaned.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+    cleaned.replace(u'\n', u'\r');
+    cleaned.replace(QChar::ParagraphSeparator, u'\r');
+  }
   QTextCursor cursor = view_->textCursor();
   if (cleaned.isEmpty() && !cursor.hasSelection()) return;
   // One edit block: the replacement is one undo step, never merged with typing before it.
   cursor.beginEditBlock();
+  incomingText_ = &cleaned;
   if (cleaned.isEmpty()) cursor.removeSelectedText();
   else cursor.insertText(cleaned);
   cursor.endEditBlock();
+  incomingText_ = nullptr;
   view_->setTextCursor(cursor);
   // Typing after a program insertion starts a step of its own.
   breakTypingMerge_ = true;
