@@ -27,9 +27,6 @@ EditCommands::EditCommands(host::WindowContext& context) : FeatureModule(context
   OnMenu(QStringLiteral("mnu_SelectAll"), [this] { SelectAllCommand(); });
   OnMenu(QStringLiteral("mnu_Undo"), [this] { ctx_.TextCmd().Undo(); });
   OnMenu(QStringLiteral("mnu_Redo"), [this] { ctx_.TextCmd().Redo(); });
-  OnMenu(QStringLiteral("mnu_Cut"), [this] { ctx_.TextCmd().Cut(); });
-  OnMenu(QStringLiteral("mnu_copy"), [this] { ctx_.TextCmd().Copy(); });
-  OnMenu(QStringLiteral("mnu_Paste"), [this] { ctx_.TextCmd().Paste(); });
 }
 
 void EditCommands::SelectAllCommand() {

@@ -79,6 +79,8 @@ class SearchService {
   virtual void SetFieldText(int field, const QString& text) = 0;
   // The keyboard into that field.
   virtual void FocusFieldAt(int field) = 0;
+  // op 0 copy, 1 cut, 2 paste on that field.
+  virtual void FieldClipboard(int field, int op) = 0;
 };
 
 // The input language while the program reads or searches the document's text: the

@@ -139,6 +139,14 @@ void SearchCommands::SetFieldText(int field, const QString& text) {
 
 void SearchCommands::FocusFieldAt(int field) { searchBar_->field(field == 1 ? 1 : 0)->setFocus(); }
 
+void SearchCommands::FieldClipboard(int field, int op) {
+  QLineEdit* line = searchBar_->field(field == 1 ? 1 : 0)->lineEdit();
+  if (!line) return;
+  if (op == 0) line->copy();
+  else if (op == 1) line->cut();
+  else line->paste();
+}
+
 void SearchCommands::FocusField() {
   QComboBox* field = searchBar_->field(searchBar_->mode() != 0 ? 1 : 0);
   if (field->isVisible()) field->setFocus();

@@ -42,6 +42,7 @@ class SearchCommands : public host::FeatureModule, public host::SearchService {
   QString FieldText(int field) const override;
   void SetFieldText(int field, const QString& text) override;
   void FocusFieldAt(int field) override;
+  void FieldClipboard(int field, int op) override;
 
   // host::FeatureModule
   void ReadSettings() override;

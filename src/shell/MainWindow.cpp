@@ -29,6 +29,7 @@
 #include "shell/SettingsGroupMenu.h"
 #include "shell/Toolbars.h"
 #include "textops/ConvertCommands.h"
+#include "textops/ClipboardCommands.h"
 #include "textops/LineCommands.h"
 #include "textops/SubstitutionCommands.h"
 
@@ -95,7 +96,7 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
   substitutions_ = new textops::SubstitutionCommands(*context_);
   for (host::FeatureModule* m : std::initializer_list<host::FeatureModule*>{
            documents_, textFiles_, edits_, encodings_, recodes_, search_, lines_, converts_, substitutions_,
-           new search::MultiReplaceCommands(*context_)}) {
+           new search::MultiReplaceCommands(*context_), clipboard_ = new textops::ClipboardCommands(*context_)}) {
     m->setParent(this);
     modules_.push_back(m);
   }

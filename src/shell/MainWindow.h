@@ -36,6 +36,7 @@ class SearchCommands;
 namespace tvx::textops {
 class ConvertCommands;
 class SubstitutionCommands;
+class ClipboardCommands;
 class LineCommands;
 }  // namespace tvx::textops
 namespace tvx::host {
@@ -101,6 +102,7 @@ class MainWindow : public QMainWindow {
   textops::LineCommands& lineCommands() { return *lines_; }
   textops::ConvertCommands& convertCommands() { return *converts_; }
   textops::SubstitutionCommands& substitutionCommands() { return *substitutions_; }
+  textops::ClipboardCommands& clipboardCommands() { return *clipboard_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -153,6 +155,7 @@ class MainWindow : public QMainWindow {
   textops::LineCommands* lines_ = nullptr;
   textops::ConvertCommands* converts_ = nullptr;
   textops::SubstitutionCommands* substitutions_ = nullptr;
+  textops::ClipboardCommands* clipboard_ = nullptr;
 };
 
 }  // namespace tvx::shell
