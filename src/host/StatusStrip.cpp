@@ -51,10 +51,11 @@ QToolBar* StatusStrip::Build(document::DocKind kind) {
     overwrite->setText(QStringLiteral("Замена"));
     overwrite->setCheckable(true);
     overwrite->setChecked(ctx_.TextCmd().OverwriteMode());
-    connect(overwrite, &QToolButton::clicked, this, [this, overwrite] {
+    // The button flips the mode without the question the Insert key asks.
+    connect(overwrite, &QToolButton::clicked, this, [this] {
       document::HSRichEdit& edit = ctx_.TextCmd();
       edit.SetOverwriteMode(!edit.OverwriteMode());
-      overwrite->setChecked(edit.OverwriteMode());
+      ShowOverwrite(edit.OverwriteMode());
       ctx_.SetFocusCur();
     });
     QToolButton* encoding = field(2, QStringLiteral("Кодировка текста  [F6]"));
@@ -138,6 +139,10 @@ QString StatusStrip::encodingField() const { return fields_[2] ? fields_[2]->tex
 
 void StatusStrip::SetEncodingField(const QString& name) {
   if (fields_[2]) fields_[2]->setText(name);
+}
+
+void StatusStrip::ShowOverwrite(bool on) {
+  if (fields_[1]) fields_[1]->setChecked(on);
 }
 
 }  // namespace tvx::host

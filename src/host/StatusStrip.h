@@ -38,6 +38,8 @@ class StatusStrip : public QObject {
   bool HasEncodingField() const { return fields_[2] != nullptr; }
   QString encodingField() const;
   void SetEncodingField(const QString& name);
+  // The overwrite button shows the editor's mode.
+  void ShowOverwrite(bool on);
 
  private:
   QWidget* window_;

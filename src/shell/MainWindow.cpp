@@ -13,6 +13,7 @@
 #include "document/DocumentCommands.h"
 #include "document/EditCommands.h"
 #include "document/HSRichEdit.h"
+#include "document/KeyCommands.h"
 #include "document/TextFileCommands.h"
 #include "encodings/EncodingCommands.h"
 #include "encodings/RecodeCommands.h"
@@ -96,7 +97,9 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
   substitutions_ = new textops::SubstitutionCommands(*context_);
   for (host::FeatureModule* m : std::initializer_list<host::FeatureModule*>{
            documents_, textFiles_, edits_, encodings_, recodes_, search_, lines_, converts_, substitutions_,
-           new search::MultiReplaceCommands(*context_), clipboard_ = new textops::ClipboardCommands(*context_)}) {
+           new search::MultiReplaceCommands(*context_), clipboard_ = new textops::ClipboardCommands(*context_),
+           // Last: the features' own keys go first.
+           new document::KeyCommands(*context_)}) {
     m->setParent(this);
     modules_.push_back(m);
   }

@@ -1,0 +1,173 @@
+#include "document/KeyCommands.h"
+
+#include <QAction>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <QWidget>
+
+#include "document/EditorKeys.h"
+#include "document/HSRichEdit.h"
+#include "document/SmartKeys.h"
+#include "host/StatusStrip.h"
+#include "messages/Catalogs.h"
+#include "messages/MessageBox.h"
+#include "search/InsertSelText.h"
+
+namespace tvx::document {
+
+namespace {
+
+constexpr int kVkQuote = 222;  // the ' key of the US layout
+constexpr int kCloseDelayMs = 100;
+
+// Start and length of the paragraph holding pos, its mark left out.
+std::pair<int, int> ParagraphOf(const HSRichEdit& edit, int pos) {
+  const QTextBlock block = edit.Document()->findBlock(std::max(0, pos));
+  return {block.position(), block.length() - 1};
+}
+
+QString IndentOf(const HSRichEdit& edit, int pos) {
+  const auto [start, length] = ParagraphOf(edit, pos);
+  QString indent;
+  // Read in pieces: an indent is short, a paragraph may be megabytes long.
+  for (int from = start; from < start + length; from += 256) {
+    const QString piece = edit.TextInRange(from, std::min(start + length, from + 256));
+    const QString blanks = LeadingBlanks(piece);
+    indent += blanks;
+    if (blanks.size() < piece.size()) break;
+  }
+  return indent;
+}
+
+void TriggerIfEnabled(host::WindowContext& ctx, const char* name) {
+  if (QAction* item = ctx.menuItem(QString::fromLatin1(name)); item && item->isEnabled()) item->trigger();
+}
+
+}  // namespace
+
+KeyCommands::KeyCommands(host::WindowContext& context) : FeatureModule(context) {
+  connect(&TextCmd(), &HSRichEdit::KeyDown, this, &KeyCommands::onKeyDown);
+}
+
+bool KeyCommands::SmartHomeKey(bool shift) {
+  HSRichEdit& edit = TextCmd();
+  int s = 0, e = 0;
+  edit.GetSelection(s, e);
+  HomeFacts f;
+  f.s = s;
+  f.e = e;
+  f.backward = edit.SelBack();
+  f.p = ParagraphOf(edit, f.backward ? s : e).first;
+  f.indent = int(IndentOf(edit, s).size());
+  f.l = edit.LineStart(edit.LineIndex(e));
+  const std::optional<AnchorCaret> to = SmartHome(f, shift);
+  if (!to) return false;
+  edit.SetSelection(to->anchor, to->caret);
+  return true;
+}
+
+bool KeyCommands::SmartEndKey(bool shift) {
+  HSRichEdit& edit = TextCmd();
+  int s = 0, e = 0;
+  edit.GetSelection(s, e);
+  EndFacts f;
+  f.s = s;
+  f.e = e;
+  const int line = edit.LineIndex(e);
+  f.lineStartOfE = edit.LineStart(line);
+  f.lineEndOfE = f.lineStartOfE + edit.LineLength(f.lineStartOfE);
+  f.sOnLineOfE = edit.LineIndex(s) == line;
+  const auto [start, length] = ParagraphOf(edit, e);
+  f.pe = start + length;
+  const AnchorCaret to = SmartEnd(f, shift);
+  edit.SetSelection(to.anchor, to.caret);
+  return true;
+}
+
+bool KeyCommands::ShiftDownKey() {
+  HSRichEdit& edit = TextCmd();
+  int s = 0, e = 0;
+  edit.GetSelection(s, e);
+  const int caret = edit.SelBack() ? s : e;
+  if (edit.SelBack() || s != edit.LineStart(edit.LineIndex(caret))) return false;
+  const QTextBlock block = edit.Document()->findBlock(e);
+  const int after = block.next().isValid() ? block.position() + block.length() : block.position() + block.length() - 1;
+  edit.SetSelection(s, after);
+  return true;
+}
+
+void KeyCommands::AutoIndentKey() {
+  HSRichEdit& edit = TextCmd();
+  int s = 0, e = 0;
+  edit.GetSelection(s, e);
+  const int column = s - edit.LineStart(edit.LineIndex(edit.SelBack() ? s : e));
+  search::InsertSelText(edit, AutoIndentText(IndentOf(edit, s), column), false);
+}
+
+void KeyCommands::OverwriteQuestion() {
+  HSRichEdit& edit = TextCmd();
+  const bool on = edit.OverwriteMode();
+  const platform::MsgResult answer = messages::ShowMessage(
+      ctx_.messages(), messages::CatalogEntry(9, on ? 2 : 1), platform::MsgIcon::Question, platform::MsgButtons::YesNo);
+  if (answer == platform::MsgResult::Yes) {
+    edit.SetOverwriteMode(!on);
+    ctx_.status().ShowOverwrite(!on);
+  }
+  ctx_.SetFocusCur();
+}
+
+void KeyCommands::EscapeKey(bool shift) {
+  if (shift) {
+    ctx_.window()->showMinimized();
+    return;
+  }
+  if (messages::EscapeConsumed()) {
+    // The Esc that closed a box or stopped a run is not also a request to close.
+    messages::EscapeConsumed() = false;
+    return;
+  }
+  QWidget* window = ctx_.window();
+  QTimer::singleShot(kCloseDelayMs, window, [window] { window->close(); });
+}
+
+void KeyCommands::onKeyDown(int* keyCode, int* shift) {
+  const int key = *keyCode;
+  const int state = *shift;
+  if (key == 0) return;  // taken by another feature
+  const bool editMode = doc().editMode && !TextCmd().ReadOnly();
+  bool handled = false;
+  if (key == kVkEscape && (state == 0 || state == kShiftBit)) {
+    EscapeKey(state == kShiftBit);
+    handled = true;
+  } else if (state == 0 || state == kShiftBit) {
+    const bool withShift = state == kShiftBit;
+    if (key == kVkHome) handled = SmartHomeKey(withShift);
+    else if (key == kVkEnd) handled = SmartEndKey(withShift);
+    else if (key == kVkDown && withShift) handled = ShiftDownKey();
+    else if (key == kVkReturn && !withShift && editMode) {
+      AutoIndentKey();
+      handled = true;
+    } else if (key == kVkInsert && !withShift && editMode) {
+      OverwriteQuestion();
+      handled = true;
+    }
+  } else if (state == kCtrlBit) {
+    if (key == kVkUp || key == kVkDown) {
+      TextCmd().SetLinesScroll(key == kVkUp ? -1 : 1);
+      handled = true;
+    } else if (key == kVkQuote && editMode) {
+      search::InsertSelText(TextCmd(), QStringLiteral("'"), false);
+      handled = true;
+    }
+  } else if (state == (kCtrlBit | kShiftBit) && key == 'Z' && editMode) {
+    TriggerIfEnabled(ctx_, "mnu_Redo");
+    handled = true;
+  } else if (state == kAltBit && (key == kVkLeft || key == kVkRight)) {
+    TriggerIfEnabled(ctx_, key == kVkLeft ? "mnu_Undo" : "mnu_Redo");
+    handled = true;
+  }
+  if (handled) *keyCode = 0;
+}
+
+}  // namespace tvx::document
