@@ -9,6 +9,7 @@
 #include "document/EditorKeys.h"
 #include "document/HSRichEdit.h"
 #include "document/SmartKeys.h"
+#include "host/KeyTable.h"
 #include "host/StatusStrip.h"
 #include "messages/Catalogs.h"
 #include "messages/MessageBox.h"
@@ -18,7 +19,6 @@ namespace tvx::document {
 
 namespace {
 
-constexpr int kVkQuote = 222;  // the ' key of the US layout
 constexpr int kCloseDelayMs = 100;
 
 // Start and length of the paragraph holding pos, its mark left out.
@@ -40,13 +40,40 @@ QString IndentOf(const HSRichEdit& edit, int pos) {
   return indent;
 }
 
-void TriggerIfEnabled(host::WindowContext& ctx, const char* name) {
-  if (QAction* item = ctx.menuItem(QString::fromLatin1(name)); item && item->isEnabled()) item->trigger();
-}
-
 }  // namespace
 
 KeyCommands::KeyCommands(host::WindowContext& context) : FeatureModule(context) {
+  const auto reg = [this](const char* name, std::function<bool()> run) {
+    ctx_.RegisterCommand(QString::fromLatin1(name), std::move(run));
+  };
+  const auto always = [](std::function<void()> run) {
+    return [run = std::move(run)] {
+      run();
+      return true;
+    };
+  };
+  reg("Escape", always([this] { EscapeKey(false); }));
+  reg("MinimizeWindow", always([this] { EscapeKey(true); }));
+  reg("SmartHome", [this] { return SmartHomeKey(false); });
+  reg("SmartHomeShift", [this] { return SmartHomeKey(true); });
+  reg("SmartEnd", [this] { return SmartEndKey(false); });
+  reg("SmartEndShift", [this] { return SmartEndKey(true); });
+  reg("ParagraphDown", [this] { return ShiftDownKey(); });
+  reg("ScrollLineUp", always([this] { TextCmd().SetLinesScroll(-1); }));
+  reg("ScrollLineDown", always([this] { TextCmd().SetLinesScroll(1); }));
+  // Typing commands need a text that can change.
+  reg("Apostrophe", [this] {
+    if (TextCmd().ReadOnly()) return false;
+    search::InsertSelText(TextCmd(), QStringLiteral("'"), false);
+    return true;
+  });
+  reg("AutoIndent", [this] {
+    if (TextCmd().ReadOnly()) return false;
+    AutoIndentKey();
+    return true;
+  });
+  reg("OverwriteQuestion", always([this] { OverwriteQuestion(); }));
+  // Last of the editor's key handlers: the features' own (the open substitution list) go first.
   connect(&TextCmd(), &HSRichEdit::KeyDown, this, &KeyCommands::onKeyDown);
 }
 
@@ -132,42 +159,14 @@ void KeyCommands::EscapeKey(bool shift) {
 }
 
 void KeyCommands::onKeyDown(int* keyCode, int* shift) {
-  const int key = *keyCode;
-  const int state = *shift;
-  if (key == 0) return;  // taken by another feature
-  const bool editMode = doc().editMode && !TextCmd().ReadOnly();
-  bool handled = false;
-  if (key == kVkEscape && (state == 0 || state == kShiftBit)) {
-    EscapeKey(state == kShiftBit);
-    handled = true;
-  } else if (state == 0 || state == kShiftBit) {
-    const bool withShift = state == kShiftBit;
-    if (key == kVkHome) handled = SmartHomeKey(withShift);
-    else if (key == kVkEnd) handled = SmartEndKey(withShift);
-    else if (key == kVkDown && withShift) handled = ShiftDownKey();
-    else if (key == kVkReturn && !withShift && editMode) {
-      AutoIndentKey();
-      handled = true;
-    } else if (key == kVkInsert && !withShift && editMode) {
-      OverwriteQuestion();
-      handled = true;
-    }
-  } else if (state == kCtrlBit) {
-    if (key == kVkUp || key == kVkDown) {
-      TextCmd().SetLinesScroll(key == kVkUp ? -1 : 1);
-      handled = true;
-    } else if (key == kVkQuote && editMode) {
-      search::InsertSelText(TextCmd(), QStringLiteral("'"), false);
-      handled = true;
-    }
-  } else if (state == (kCtrlBit | kShiftBit) && key == 'Z' && editMode) {
-    TriggerIfEnabled(ctx_, "mnu_Redo");
-    handled = true;
-  } else if (state == kAltBit && (key == kVkLeft || key == kVkRight)) {
-    TriggerIfEnabled(ctx_, key == kVkLeft ? "mnu_Undo" : "mnu_Redo");
-    handled = true;
+  if (*keyCode == 0 || ctx_.process().loading) return;  // taken by another feature, or busy
+  const host::KeyRow* row = host::FindEditorKey(*shift, *keyCode);
+  if (!row) return;
+  if (row->mode != host::KeyMode::Any && !doc().editMode) {
+    if (row->mode == host::KeyMode::EditModeElseNothing) *keyCode = 0;
+    return;
   }
-  if (handled) *keyCode = 0;
+  if (ctx_.RunCommand(QString::fromLatin1(row->command))) *keyCode = 0;
 }
 
 }  // namespace tvx::document

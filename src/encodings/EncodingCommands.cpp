@@ -18,6 +18,24 @@ namespace tvx::encodings {
 
 EncodingCommands::EncodingCommands(host::WindowContext& context) : FeatureModule(context) {
   OnMenu(QStringLiteral("mnu_AutoScanedCode"), [this] { AutoDetectCommand(); });
+  // Keys: F6 and Ctrl+= show the menus at the caret; Ctrl+digit chooses an item by its
+  // place in the menu, which is made anew first when the group changed.
+  const auto popUp = [this](const QString& name) {
+    return [this, name] {
+      if (ctx_.process().encoding.encodingMenuStale || encodingItems_.isEmpty()) RebuildEncodingMenu();
+      if (QMenu* menu = ctx_.menu(name)) menu->popup(TextCmd().CaretScreenRect().bottomLeft());
+      return true;
+    };
+  };
+  ctx_.RegisterCommand(QStringLiteral("EncodingMenu"), popUp(QStringLiteral("mnu_Code")));
+  ctx_.RegisterCommand(QStringLiteral("LanguageGroupMenu"), popUp(QStringLiteral("mnu_CodeLng")));
+  for (int i = 0; i <= 12; ++i)
+    ctx_.RegisterCommand(QStringLiteral("mnu_CodeText(%1)").arg(i), [this, i] {
+      if (ctx_.process().encoding.encodingMenuStale || encodingItems_.isEmpty()) RebuildEncodingMenu();
+      QAction* item = ctx_.menuItem(QStringLiteral("mnu_CodeText(%1)").arg(i));
+      if (item && item->isEnabled() && !item->isSeparator()) item->trigger();
+      return true;
+    });
 }
 
 QStringList EncodingCommands::EncodingBoxEntries(bool withAutomatic) {

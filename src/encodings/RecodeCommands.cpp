@@ -19,7 +19,6 @@ namespace tvx::encodings {
 namespace {
 
 const QString kDefaultSuffix = QStringLiteral("   [Ctrl+F6]");
-constexpr int kVkF6 = document::kVkF1 + 5;
 
 }  // namespace
 
@@ -30,7 +29,18 @@ RecodeCommands::RecodeCommands(host::WindowContext& context) : FeatureModule(con
       DefaultPair();
     });
   if (QAction* first = itemAction(0)) connect(first, &QAction::triggered, this, [this] { RecodeSelection(0); });
-  connect(&TextCmd(), &document::HSRichEdit::KeyDown, this, &RecodeCommands::onKeyDown);
+  // Shift+F6: the menu at the caret; Ctrl+F6: the default pair again.
+  ctx_.RegisterCommand(QStringLiteral("RecodeMenu"), [this] {
+    RebuildRecodeMenu();
+    DefaultPair();
+    if (QMenu* menu = ctx_.menu(QStringLiteral("mnu_ConvCode"))) menu->popup(TextCmd().CaretScreenRect().bottomLeft());
+    return true;
+  });
+  ctx_.RegisterCommand(QStringLiteral("RecodeDefault"), [this] {
+    RebuildRecodeMenu();
+    if (const int item = DefaultPair(); item >= 0) RecodeSelection(item);
+    return true;
+  });
 }
 
 QAction* RecodeCommands::itemAction(int item) const {
@@ -125,21 +135,6 @@ void RecodeCommands::RecodeSelection(int item) {
     return;
   }
   SetDefaultPair(item);
-}
-
-void RecodeCommands::onKeyDown(int* keyCode, int* shift) {
-  if (*keyCode != kVkF6 || !ctx_.doc().editMode || ctx_.process().loading) return;
-  if (*shift == document::kShiftBit) {
-    *keyCode = 0;
-    RebuildRecodeMenu();
-    DefaultPair();
-    if (QMenu* menu = ctx_.menu(QStringLiteral("mnu_ConvCode"))) menu->popup(TextCmd().CaretScreenRect().bottomLeft());
-  } else if (*shift == document::kCtrlBit) {
-    *keyCode = 0;
-    RebuildRecodeMenu();
-    const int item = DefaultPair();
-    if (item >= 0) RecodeSelection(item);
-  }
 }
 
 }  // namespace tvx::encodings

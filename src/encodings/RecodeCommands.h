@@ -29,7 +29,6 @@ class RecodeCommands : public host::FeatureModule {
   void ReadSettings() override { defaultKnown_ = false; }
 
  private:
-  void onKeyDown(int* keyCode, int* shift);
   QAction* itemAction(int item) const;
 
   std::vector<RecodePair> pairs_;

@@ -3,6 +3,7 @@
 // the editor, the status strip, the dialogs, the menu items by name, the layout and the
 // focus, and the services of the other features.
 #include <QString>
+#include <functional>
 
 #include "document/DocumentState.h"
 #include "host/ProcessState.h"
@@ -67,6 +68,12 @@ class WindowContext {
   virtual SearchService& search() = 0;
   virtual KeyboardLayoutService& keyboardLayouts() = 0;
   virtual SubstitutionListService& substitutions() = 0;
+
+  // Commands by name, for the key table: a feature registers what it carries out; a name
+  // that no feature registered is a menu item, run when it is enabled. RunCommand is false
+  // when the command did not apply (the key then goes to the editor) or does not exist.
+  virtual void RegisterCommand(const QString& name, std::function<bool()> run) = 0;
+  virtual bool RunCommand(const QString& name) = 0;
 };
 
 // A caption as menu text: Qt reads a single "&" as a mnemonic marker and hides it.

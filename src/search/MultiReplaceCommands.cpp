@@ -53,7 +53,10 @@ MultiReplaceCommands::MultiReplaceCommands(host::WindowContext& context) : Featu
                                                 [this](int i) { DeleteRow(i); }};
   for (int m = 0; m < 3; ++m)
     OnMenu(QString::fromLatin1(kEditMenus[m].item).arg(0), [command = commands[m]] { command(0); });
-  connect(&TextCmd(), &document::HSRichEdit::KeyDown, this, &MultiReplaceCommands::onEditorKeyDown);
+  ctx_.RegisterCommand(QStringLiteral("MultiReplaceMenu"), [this] {
+    PopUpMenu();
+    return true;
+  });
 }
 
 void MultiReplaceCommands::ReadSettings() {
@@ -242,21 +245,7 @@ void MultiReplaceCommands::PopUpMenu() {
   ensureLoaded();
   QMenu* menu = ctx_.menu(kMenu);
   if (!menu) return;
-  document::HSRichEdit& edit = TextCmd();
-  int start = 0, end = 0;
-  edit.GetSelection(start, end);
-  int x = 0, y = 0;
-  edit.GetPosFromChar(end, x, y);
-  QWidget* view = edit.RichEdithWnd();
-  QWidget* viewport = view->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"));
-  const int lineHeight = QFontMetrics(edit.Font()).height();
-  menu->popup((viewport ? viewport : view)->mapToGlobal(QPoint(x, y + lineHeight)));
-}
-
-void MultiReplaceCommands::onEditorKeyDown(int* keyCode, int* shift) {
-  if (*keyCode != 'R' || *shift != document::kAltBit || !doc().editMode || ctx_.process().loading) return;
-  *keyCode = 0;
-  PopUpMenu();
+  menu->popup(TextCmd().CaretScreenRect().bottomLeft());
 }
 
 }  // namespace tvx::search

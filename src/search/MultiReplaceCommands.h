@@ -49,7 +49,6 @@ class MultiReplaceCommands : public host::FeatureModule {
   // True when the row fits the settings file; otherwise says so.
   bool fitsStore(const MultiReplaceRow& row);
   void connectCommand(QAction* item, std::function<void()> command);
-  void onEditorKeyDown(int* keyCode, int* shift);
 
   std::vector<MultiReplaceRow> rows_;
   QList<QAction*> runItems_;      // mnu_MultiReplS(1), (2), ...

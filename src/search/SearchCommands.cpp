@@ -61,6 +61,10 @@ SearchCommands::SearchCommands(host::WindowContext& context) : FeatureModule(con
   ctx_.window()->installEventFilter(this);
 
   OnMenu(QStringLiteral("mnu_FindRepl"), [this] { OpenSearchBar(false); });
+  ctx_.RegisterCommand(QStringLiteral("ShowSearchBar"), [this] {
+    ShowSearchBar(true);
+    return true;
+  });
   OnMenu(QStringLiteral("mnu_ReplFind"), [this] { OpenSearchBar(true); });
   for (int i = 0; i < 4; ++i) OnMenu(QStringLiteral("mnu_Finding(%1)").arg(i), [this, i] { FindingCommand(i); });
 }

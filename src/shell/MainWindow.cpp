@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -70,9 +71,18 @@ class MainWindow::Context : public host::WindowContext {
   host::SearchService& search() override { return *w_.search_; }
   host::KeyboardLayoutService& keyboardLayouts() override { return *w_.converts_; }
   host::SubstitutionListService& substitutions() override { return *w_.substitutions_; }
+  void RegisterCommand(const QString& name, std::function<bool()> run) override { commands_.insert(name, std::move(run)); }
+  bool RunCommand(const QString& name) override {
+    if (const auto it = commands_.constFind(name); it != commands_.constEnd()) return (*it)();
+    QAction* item = w_.menuItem(name);
+    if (!item) return false;
+    if (item->isEnabled()) item->trigger();
+    return true;
+  }
 
  private:
   MainWindow& w_;
+  QHash<QString, std::function<bool()>> commands_;
 };
 
 MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, QWidget* parent)

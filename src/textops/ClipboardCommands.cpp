@@ -43,7 +43,6 @@ ClipboardCommands::ClipboardCommands(host::WindowContext& context) : FeatureModu
   QClipboard* clipboard = QGuiApplication::clipboard();
   connect(clipboard, &QClipboard::dataChanged, this,
           [this, clipboard] { ClipboardChanged(clipboard->ownsClipboard()); });
-  connect(&TextCmd(), &document::HSRichEdit::KeyDown, this, &ClipboardCommands::onKeyDown);
 }
 
 void ClipboardCommands::ClipboardCommand(Op op) {
@@ -122,17 +121,6 @@ void ClipboardCommands::AutoPasteTick() {
     if (offer && offer->hasText() && !IsSecretOffer(offer)) ClipboardCommand(Op::Paste);
   }
   inTick_ = false;
-}
-
-void ClipboardCommands::onKeyDown(int* keyCode, int* shift) {
-  if (*shift != (document::kCtrlBit | document::kShiftBit) || !doc().editMode) return;
-  if (*keyCode == 'C') {
-    *keyCode = 0;
-    SetAutoPaste(!autoPaste_);
-  } else if (*keyCode == 'V') {
-    *keyCode = 0;
-    PasteLargeText();
-  }
 }
 
 }  // namespace tvx::textops

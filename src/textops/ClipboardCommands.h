@@ -30,7 +30,6 @@ class ClipboardCommands : public host::FeatureModule {
   void AutoPasteTick();
 
  private:
-  void onKeyDown(int* keyCode, int* shift);
 
   bool autoPaste_ = false;
   QTimer* timer_ = nullptr;

@@ -22,62 +22,17 @@ namespace {
 constexpr int kItemCount = 23;
 const QString kRememberedKeys[2] = {QStringLiteral("StrToBegin"), QStringLiteral("StrToEnd")};
 
-using document::kAltBit;
-using document::kCtrlBit;
-using document::kShiftBit;
-
-// The keys the items' captions name. Tab without modifiers is handled apart: it types a
-// TAB when the indent does not apply.
-struct CaptionKey {
-  int key;
-  int shift;  // the whole modifier state
-  int item;   // mnu_StrEdit(item)
-  bool editOnly;
-};
-constexpr CaptionKey kCaptionKeys[] = {
-    {document::kVkUp, kShiftBit | kAltBit, 0, false},
-    {document::kVkDown, kShiftBit | kAltBit, 1, false},
-    {'Y', kCtrlBit, 3, true},
-    {'Y', kCtrlBit | kShiftBit, 4, true},
-    {document::kVkTab, kShiftBit, 7, true},
-    {document::kVkTab, kCtrlBit | kShiftBit, 8, true},
-    {'1', kAltBit, 9, true},
-    {'2', kAltBit, 10, true},
-    {'3', kAltBit, 12, true},
-    {'4', kAltBit, 13, true},
-    {'5', kAltBit, 17, true},
-    {'6', kAltBit, 19, true},
-    {'7', kAltBit, 20, true},
-    {'8', kAltBit, 21, true},
-    {'9', kAltBit, 22, true},
-};
-
 }  // namespace
 
 LineCommands::LineCommands(host::WindowContext& context) : FeatureModule(context) {
   for (int i = 0; i < kItemCount; ++i)
     OnMenu(QStringLiteral("mnu_StrEdit(%1)").arg(i), [this, i] { StrEditCommand(i); });
-  connect(&TextCmd(), &document::HSRichEdit::KeyDown, this, &LineCommands::onEditorKeyDown);
-}
-
-void LineCommands::onEditorKeyDown(int* keyCode, int* shift) {
-  if (ctx_.process().loading) return;
-  const int key = *keyCode;
-  const int bits = *shift;
-  const bool editMode = doc().editMode;
-  if (key == document::kVkTab && bits == 0) {
-    // The editor never types a Tab by itself: outside edit mode the key does nothing.
-    *keyCode = 0;
-    if (!editMode) return;
+  // Tab: the touched paragraphs indented, or, where that does not apply, one TAB typed
+  // (the editor never types it by itself).
+  ctx_.RegisterCommand(QStringLiteral("IndentOrTab"), [this] {
     if (!ApplyLineOperation(kIndent, QString()) && !TextCmd().ReadOnly()) TextCmd().SetSelText(QStringLiteral("\t"));
-    return;
-  }
-  for (const CaptionKey& k : kCaptionKeys) {
-    if (k.key != key || k.shift != bits || (k.editOnly && !editMode)) continue;
-    *keyCode = 0;
-    StrEditCommand(k.item);
-    return;
-  }
+    return true;
+  });
 }
 
 void LineCommands::ReadSettings() {

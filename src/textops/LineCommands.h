@@ -29,7 +29,6 @@ class LineCommands : public host::FeatureModule {
  private:
   // Asks for the text of item index (12..15); the text to apply, expanded, or nullopt.
   std::optional<QString> AskText(int index);
-  void onEditorKeyDown(int* keyCode, int* shift);
 
   QString remembered_[2];  // 0 start, 1 end, in the stored form
 };

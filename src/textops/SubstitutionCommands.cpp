@@ -514,6 +514,11 @@ void SubstitutionCommands::onEditorKeyDown(int* keyCode, int* shift) {
     return;
   }
   if (!IsOpen() || bits != 0) return;
+  if (key == document::kVkEscape) {
+    *keyCode = 0;
+    EditSubstitutionList(ListOp::Close);
+    return;
+  }
   if (key == document::kVkUp || key == document::kVkDown) {
     *keyCode = 0;
     const int row = List1_->currentRow() + (key == document::kVkUp ? -1 : 1);

@@ -1,0 +1,91 @@
+#include "host/KeyTable.h"
+
+#include "document/EditorKeys.h"
+
+namespace tvx::host {
+
+namespace {
+
+using document::kAltBit;
+using document::kCtrlBit;
+using document::kShiftBit;
+constexpr int kNone = 0;
+constexpr int kCtrlShift = kCtrlBit | kShiftBit;
+constexpr int kShiftAlt = kShiftBit | kAltBit;
+constexpr int kVkF2 = document::kVkF1 + 1;
+constexpr int kVkF6 = document::kVkF1 + 5;
+constexpr int kVkBackquote = 192, kVkQuote = 222, kVkBackslash = 220;
+
+constexpr KeyRow kRows[] = {
+    {kNone, document::kVkEscape, KeyMode::Any, "Escape"},
+    {kShiftBit, document::kVkEscape, KeyMode::Any, "MinimizeWindow"},
+    // Shift
+    {kShiftBit, document::kVkTab, KeyMode::EditModeElseNothing, "mnu_StrEdit(7)"},
+    {kShiftBit, kVkF6, KeyMode::EditMode, "RecodeMenu"},
+    {kShiftBit, document::kVkHome, KeyMode::Any, "SmartHomeShift"},
+    {kShiftBit, document::kVkEnd, KeyMode::Any, "SmartEndShift"},
+    {kShiftBit, document::kVkDown, KeyMode::Any, "ParagraphDown"},
+    // Ctrl
+    {kCtrlBit, document::kVkUp, KeyMode::Any, "ScrollLineUp"},
+    {kCtrlBit, document::kVkDown, KeyMode::Any, "ScrollLineDown"},
+    {kCtrlBit, '1', KeyMode::Any, "mnu_CodeText(1)"},
+    {kCtrlBit, '2', KeyMode::Any, "mnu_CodeText(2)"},
+    {kCtrlBit, '3', KeyMode::Any, "mnu_CodeText(3)"},
+    {kCtrlBit, '4', KeyMode::Any, "mnu_CodeText(4)"},
+    {kCtrlBit, '5', KeyMode::Any, "mnu_CodeText(6)"},
+    {kCtrlBit, '6', KeyMode::Any, "mnu_CodeText(7)"},
+    {kCtrlBit, '7', KeyMode::Any, "mnu_CodeText(8)"},
+    {kCtrlBit, '8', KeyMode::Any, "mnu_CodeText(9)"},
+    {kCtrlBit, '9', KeyMode::Any, "mnu_CodeText(10)"},
+    {kCtrlBit, '0', KeyMode::Any, "mnu_CodeText(11)"},
+    {kCtrlBit, kVkBackquote, KeyMode::Any, "mnu_CodeText(0)"},
+    {kCtrlBit, document::kVkOemMinus, KeyMode::Any, "mnu_CodeText(12)"},
+    {kCtrlBit, document::kVkOemPlus, KeyMode::Any, "LanguageGroupMenu"},
+    {kCtrlBit, kVkBackslash, KeyMode::Any, "mnu_AutoScanedCode"},
+    {kCtrlBit, 'Y', KeyMode::EditMode, "mnu_StrEdit(3)"},
+    {kCtrlBit, kVkQuote, KeyMode::EditMode, "Apostrophe"},
+    {kCtrlBit, kVkF6, KeyMode::EditMode, "RecodeDefault"},
+    // Ctrl+Shift
+    {kCtrlShift, document::kVkTab, KeyMode::EditMode, "mnu_StrEdit(8)"},
+    {kCtrlShift, 'C', KeyMode::EditMode, "mnu_PasteAuto(0)"},
+    {kCtrlShift, 'V', KeyMode::EditMode, "mnu_PasteAuto(1)"},
+    {kCtrlShift, 'Y', KeyMode::EditMode, "mnu_StrEdit(4)"},
+    {kCtrlShift, 'Z', KeyMode::EditMode, "mnu_Redo"},
+    {kCtrlShift, 'F', KeyMode::Any, "ShowSearchBar"},
+    // Shift+Alt
+    {kShiftAlt, document::kVkUp, KeyMode::Any, "mnu_StrEdit(0)"},
+    {kShiftAlt, document::kVkDown, KeyMode::Any, "mnu_StrEdit(1)"},
+    // Alt
+    {kAltBit, document::kVkLeft, KeyMode::Any, "mnu_Undo"},
+    {kAltBit, document::kVkRight, KeyMode::Any, "mnu_Redo"},
+    {kAltBit, '1', KeyMode::EditMode, "mnu_StrEdit(9)"},
+    {kAltBit, '2', KeyMode::EditMode, "mnu_StrEdit(10)"},
+    {kAltBit, '3', KeyMode::EditMode, "mnu_StrEdit(12)"},
+    {kAltBit, '4', KeyMode::EditMode, "mnu_StrEdit(13)"},
+    {kAltBit, '5', KeyMode::EditMode, "mnu_StrEdit(17)"},
+    {kAltBit, '6', KeyMode::EditMode, "mnu_StrEdit(19)"},
+    {kAltBit, '7', KeyMode::EditMode, "mnu_StrEdit(20)"},
+    {kAltBit, '8', KeyMode::EditMode, "mnu_StrEdit(21)"},
+    {kAltBit, '9', KeyMode::EditMode, "mnu_StrEdit(22)"},
+    {kAltBit, 'R', KeyMode::EditMode, "MultiReplaceMenu"},
+    // No modifier
+    {kNone, document::kVkEnd, KeyMode::Any, "SmartEnd"},
+    {kNone, document::kVkHome, KeyMode::Any, "SmartHome"},
+    {kNone, kVkF2, KeyMode::Any, "mnu_Save"},
+    {kNone, kVkF6, KeyMode::Any, "EncodingMenu"},
+    {kNone, document::kVkInsert, KeyMode::EditMode, "OverwriteQuestion"},
+    {kNone, document::kVkReturn, KeyMode::EditMode, "AutoIndent"},
+    {kNone, document::kVkTab, KeyMode::EditModeElseNothing, "IndentOrTab"},
+};
+
+}  // namespace
+
+std::span<const KeyRow> EditorKeyTable() { return kRows; }
+
+const KeyRow* FindEditorKey(int state, int key) {
+  for (const KeyRow& row : kRows)
+    if (row.state == state && row.key == key) return &row;
+  return nullptr;
+}
+
+}  // namespace tvx::host
