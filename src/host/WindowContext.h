@@ -67,6 +67,7 @@ class WindowContext {
   virtual SearchService& search() = 0;
   virtual KeyboardLayoutService& keyboardLayouts() = 0;
   virtual SubstitutionListService& substitutions() = 0;
+  virtual PositionService& positions() = 0;
 };
 
 // A caption as menu text: Qt reads a single "&" as a mnemonic marker and hides it.

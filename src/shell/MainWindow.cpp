@@ -30,6 +30,7 @@
 #include "shell/Toolbars.h"
 #include "textops/ConvertCommands.h"
 #include "textops/LineCommands.h"
+#include "textops/PositionCommands.h"
 #include "textops/SubstitutionCommands.h"
 
 namespace tvx::shell {
@@ -68,6 +69,7 @@ class MainWindow::Context : public host::WindowContext {
   host::SearchService& search() override { return *w_.search_; }
   host::KeyboardLayoutService& keyboardLayouts() override { return *w_.converts_; }
   host::SubstitutionListService& substitutions() override { return *w_.substitutions_; }
+  host::PositionService& positions() override { return *w_.positions_; }
 
  private:
   MainWindow& w_;
@@ -93,9 +95,10 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
   lines_ = new textops::LineCommands(*context_);
   converts_ = new textops::ConvertCommands(*context_);
   substitutions_ = new textops::SubstitutionCommands(*context_);
+  positions_ = new textops::PositionCommands(*context_);
   for (host::FeatureModule* m : std::initializer_list<host::FeatureModule*>{
            documents_, textFiles_, edits_, encodings_, recodes_, search_, lines_, converts_, substitutions_,
-           new search::MultiReplaceCommands(*context_)}) {
+           positions_, new search::MultiReplaceCommands(*context_)}) {
     m->setParent(this);
     modules_.push_back(m);
   }

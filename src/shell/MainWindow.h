@@ -37,6 +37,7 @@ namespace tvx::textops {
 class ConvertCommands;
 class SubstitutionCommands;
 class LineCommands;
+class PositionCommands;
 }  // namespace tvx::textops
 namespace tvx::host {
 class FeatureModule;
@@ -101,6 +102,7 @@ class MainWindow : public QMainWindow {
   textops::LineCommands& lineCommands() { return *lines_; }
   textops::ConvertCommands& convertCommands() { return *converts_; }
   textops::SubstitutionCommands& substitutionCommands() { return *substitutions_; }
+  textops::PositionCommands& positionCommands() { return *positions_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -153,6 +155,7 @@ class MainWindow : public QMainWindow {
   textops::LineCommands* lines_ = nullptr;
   textops::ConvertCommands* converts_ = nullptr;
   textops::SubstitutionCommands* substitutions_ = nullptr;
+  textops::PositionCommands* positions_ = nullptr;
 };
 
 }  // namespace tvx::shell
