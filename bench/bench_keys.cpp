@@ -170,7 +170,7 @@ void BM_Typing(benchmark::State& state, int megabytes, const char* name) {
   }
   const QString file = home.filePath(QStringLiteral("work/typing.txt"));
   if (const QString error = WriteTextFile(file, megabytes); !error.isEmpty()) {
-    state.SkipWithError(error.toStdString());
+    state.SkipWithError(error.toStdString().c_str());
     return;
   }
   tvx::platform::ScriptedDialogs dialogs;
