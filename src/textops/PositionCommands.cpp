@@ -97,8 +97,7 @@ void PositionCommands::SuspendPositionDisplay(bool on) {
 void PositionCommands::onSelectionChange() {
   const host::ProcessState& process = ctx_.process();
   if (!process.startupDone || !process.documentReady || autoKeyDown_ || suspended_ > 0) return;
-  // A group replayed step by step shows its end only.
-  if (TextCmd().InUndoReplay()) return;
+  // An Undo group replayed step by step asks many times but is shown once, after it ends.
   RequestRefresh();
 }
 
