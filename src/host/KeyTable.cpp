@@ -55,6 +55,9 @@ constexpr KeyRow kRows[] = {
     // Shift+Alt
     {kShiftAlt, document::kVkUp, KeyMode::Any, "mnu_StrEdit(0)"},
     {kShiftAlt, document::kVkDown, KeyMode::Any, "mnu_StrEdit(1)"},
+    {kShiftAlt, '1', KeyMode::Any, "mnu_GotoPosSim(0)"},
+    {kShiftAlt, '2', KeyMode::Any, "mnu_GotoPosSim(1)"},
+    {kShiftAlt, '3', KeyMode::Any, "mnu_GotoPosSim(2)"},
     // Alt
     {kAltBit, document::kVkLeft, KeyMode::Any, "mnu_Undo"},
     {kAltBit, document::kVkRight, KeyMode::Any, "mnu_Redo"},

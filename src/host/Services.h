@@ -105,4 +105,14 @@ class SubstitutionListService {
   virtual void SetPozList(Qt::KeyboardModifiers modifiers) = 0;
 };
 
+// The caret-position display of the status strip.
+class PositionService {
+ public:
+  virtual ~PositionService() = default;
+  // The fields show the caret's figures now.
+  virtual void ShowLabelPozText() = 0;
+  // While on, selection changes leave the fields alone (a long run moving the selection).
+  virtual void SuspendPositionDisplay(bool on) = 0;
+};
+
 }  // namespace tvx::host

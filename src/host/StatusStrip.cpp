@@ -1,6 +1,8 @@
 #include "host/StatusStrip.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -64,10 +66,9 @@ QToolBar* StatusStrip::Build(document::DocKind kind) {
       if (QMenu* code = ctx_.menu(QStringLiteral("mnu_Code")))
         code->popup(encoding->mapToGlobal(QPoint(0, -code->sizeHint().height())));
     });
-    const bool inText = ctx_.setup().showPozText == 1;
-    field(3, inText ? QStringLiteral("Отображать текущую позицию в тексте")
-                    : QStringLiteral("Отображать тек.позицию в строке"));
-    if (!inText) field(4, QStringLiteral("Строку в тексте"));
+    bar_->addWidget(AddPositionField(3));
+    if (ctx_.setup().showPozText != 1) lineFieldAction_ = bar_->addWidget(AddPositionField(4));
+    ApplyPositionTooltip();
   }
   bar_->addSeparator();
   icon_ = new QLabel(bar_);
@@ -91,6 +92,7 @@ void StatusStrip::TearDown() {
   delete bar_;
   bar_ = nullptr;
   for (QToolButton*& f : fields_) f = nullptr;
+  lineFieldAction_ = nullptr;
   icon_ = nullptr;
   text_ = nullptr;
   progress_ = nullptr;
@@ -143,6 +145,67 @@ void StatusStrip::SetEncodingField(const QString& name) {
 
 void StatusStrip::ShowOverwrite(bool on) {
   if (fields_[1]) fields_[1]->setChecked(on);
+}
+
+QToolButton* StatusStrip::AddPositionField(int i) {
+  auto* b = new QToolButton(bar_);
+  b->setObjectName(QStringLiteral("StatusField%1").arg(i));
+  b->setAutoRaise(true);
+  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  b->setText(i == 3 ? positionText_ : lineText_);
+  if (i == 4) b->setToolTip(QStringLiteral("Строку в тексте"));
+  b->installEventFilter(this);
+  connect(b, &QToolButton::clicked, this, [this, b, i] {
+    // A click from the keyboard has no mouse press to take the modifiers from.
+    const Qt::KeyboardModifiers modifiers = clickModifiers_.value_or(QGuiApplication::keyboardModifiers());
+    clickModifiers_.reset();
+    if (positionClick_) positionClick_(i, modifiers, b->mapToGlobal(QPoint(0, 0)));
+  });
+  fields_[i] = b;
+  return b;
+}
+
+void StatusStrip::ApplyPositionTooltip() {
+  if (fields_[3])
+    fields_[3]->setToolTip(fields_[4] ? QStringLiteral("Отображать тек.позицию в строке")
+                                      : QStringLiteral("Отображать текущую позицию в тексте"));
+}
+
+bool StatusStrip::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && (watched == fields_[3] || watched == fields_[4]))
+    clickModifiers_ = static_cast<QMouseEvent*>(event)->modifiers();
+  return QObject::eventFilter(watched, event);
+}
+
+void StatusStrip::SetPositionTexts(const QString& position, const QString& line) {
+  positionText_ = position;
+  lineText_ = line;
+  // Only a changed text is set: setting it asks the strip to lay itself out again.
+  if (fields_[3] && fields_[3]->text() != position) fields_[3]->setText(position);
+  if (fields_[4] && fields_[4]->text() != line) fields_[4]->setText(line);
+}
+
+QString StatusStrip::positionField() const { return fields_[3] ? fields_[3]->text() : QString(); }
+
+QString StatusStrip::lineField() const { return fields_[4] ? fields_[4]->text() : QString(); }
+
+void StatusStrip::SetPositionMode(int mode) {
+  if (!bar_ || !fields_[3]) return;
+  if (mode == 1 && fields_[4]) {
+    bar_->removeAction(lineFieldAction_);
+    delete lineFieldAction_;
+    lineFieldAction_ = nullptr;
+    fields_[4] = nullptr;  // the action took its widget along
+  } else if (mode != 1 && !fields_[4]) {
+    // Right after the position field: before whatever follows it.
+    const QList<QAction*> actions = bar_->actions();
+    QAction* before = nullptr;
+    for (qsizetype i = 0; i + 1 < actions.size(); ++i)
+      if (bar_->widgetForAction(actions[i]) == fields_[3]) before = actions[i + 1];
+    lineFieldAction_ = bar_->insertWidget(before, AddPositionField(4));
+  }
+  ApplyPositionTooltip();
+  bar_->updateGeometry();
 }
 
 }  // namespace tvx::host

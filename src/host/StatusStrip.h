@@ -3,10 +3,14 @@
 // and encoding fields, the cursor position fields, the status text with the document's
 // icon, and the progress of long work.
 #include <QObject>
+#include <QPoint>
 #include <QString>
+#include <functional>
+#include <optional>
 
 #include "document/DocumentState.h"
 
+class QAction;
 class QLabel;
 class QProgressBar;
 class QTimer;
@@ -41,11 +45,34 @@ class StatusStrip : public QObject {
   // The overwrite button shows the editor's mode.
   void ShowOverwrite(bool on);
 
+  // The position fields: field 3 the position, field 4 the line (only in mode 0, the
+  // position in the line). Texts are kept for the next Build; a text that did not change
+  // is not set again.
+  void SetPositionTexts(const QString& position, const QString& line);
+  QString positionField() const;
+  QString lineField() const;
+  bool HasLineField() const { return fields_[4] != nullptr; }
+  // Mode 1 (the position in the text) has no line field; mode 0 adds it after field 3.
+  void SetPositionMode(int mode);
+  // A click on field 3 or 4, with the modifier keys held, and where a pop-up would go.
+  using PositionClick = std::function<void(int field, Qt::KeyboardModifiers modifiers, QPoint popupAt)>;
+  void SetPositionClickHandler(PositionClick handler) { positionClick_ = std::move(handler); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  QToolButton* AddPositionField(int i);
+  void ApplyPositionTooltip();
+
   QWidget* window_;
   WindowContext& ctx_;
   QToolBar* bar_ = nullptr;
   QToolButton* fields_[5] = {};
+  QAction* lineFieldAction_ = nullptr;
+  QString positionText_, lineText_;
+  PositionClick positionClick_;
+  std::optional<Qt::KeyboardModifiers> clickModifiers_;
   QLabel* icon_ = nullptr;
   QLabel* text_ = nullptr;
   QProgressBar* progress_ = nullptr;

@@ -283,6 +283,8 @@ SearchContext SearchCommands::MakeSearchContext() {
       QApplication::restoreOverrideCursor();
   };
   sc.documentReady = [this](bool ready) { ctx_.process().documentReady = ready; };
+  sc.positionChanged = [this] { ctx_.positions().ShowLabelPozText(); };
+  sc.autoKeyDown = [this](bool on) { ctx_.positions().SuspendPositionDisplay(on); };
   sc.addToHistory = [this](bool replaceRun) { searchBar_->AddToHistory(replaceRun); };
   sc.focusInPanel = [this] { return ctx_.iFocusCur() != 0; };
   sc.focusToPanel = [this] { searchBar_->field(searchBar_->mode() == 1 ? 1 : 0)->setFocus(); };

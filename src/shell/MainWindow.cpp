@@ -33,6 +33,7 @@
 #include "textops/ConvertCommands.h"
 #include "textops/ClipboardCommands.h"
 #include "textops/LineCommands.h"
+#include "textops/PositionCommands.h"
 #include "textops/SubstitutionCommands.h"
 
 namespace tvx::shell {
@@ -79,6 +80,7 @@ class MainWindow::Context : public host::WindowContext {
     if (item->isEnabled()) item->trigger();
     return true;
   }
+  host::PositionService& positions() override { return *w_.positions_; }
 
  private:
   MainWindow& w_;
@@ -105,9 +107,11 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
   lines_ = new textops::LineCommands(*context_);
   converts_ = new textops::ConvertCommands(*context_);
   substitutions_ = new textops::SubstitutionCommands(*context_);
+  positions_ = new textops::PositionCommands(*context_);
   for (host::FeatureModule* m : std::initializer_list<host::FeatureModule*>{
            documents_, textFiles_, edits_, encodings_, recodes_, search_, lines_, converts_, substitutions_,
            new search::MultiReplaceCommands(*context_), clipboard_ = new textops::ClipboardCommands(*context_),
+           positions_,
            // Last: the features' own keys go first.
            new document::KeyCommands(*context_)}) {
     m->setParent(this);
@@ -125,6 +129,8 @@ MainWindow::~MainWindow() {
   for (host::FeatureModule* m : modules_) delete m;
   modules_.clear();
 }
+
+host::WindowContext& MainWindow::context() { return *context_; }
 
 QAction* MainWindow::menuItem(const QString& name) const {
   if (QAction* a = menus_.action(name)) return a;

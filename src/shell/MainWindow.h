@@ -38,6 +38,7 @@ class ConvertCommands;
 class SubstitutionCommands;
 class ClipboardCommands;
 class LineCommands;
+class PositionCommands;
 }  // namespace tvx::textops
 namespace tvx::host {
 class FeatureModule;
@@ -92,6 +93,8 @@ class MainWindow : public QMainWindow {
 
   // The parts of the window and its feature modules.
   Toolbars& toolbars() { return *toolbars_; }
+  // What the features see of the window.
+  host::WindowContext& context();
   host::StatusStrip& statusStrip() { return *status_; }
   document::DocumentCommands& documentCommands() { return *documents_; }
   document::TextFileCommands& textFileCommands() { return *textFiles_; }
@@ -103,6 +106,7 @@ class MainWindow : public QMainWindow {
   textops::ConvertCommands& convertCommands() { return *converts_; }
   textops::SubstitutionCommands& substitutionCommands() { return *substitutions_; }
   textops::ClipboardCommands& clipboardCommands() { return *clipboard_; }
+  textops::PositionCommands& positionCommands() { return *positions_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -156,6 +160,7 @@ class MainWindow : public QMainWindow {
   textops::ConvertCommands* converts_ = nullptr;
   textops::SubstitutionCommands* substitutions_ = nullptr;
   textops::ClipboardCommands* clipboard_ = nullptr;
+  textops::PositionCommands* positions_ = nullptr;
 };
 
 }  // namespace tvx::shell
