@@ -80,6 +80,10 @@ class WindowContext {
 // A caption as menu text: Qt reads a single "&" as a mnemonic marker and hides it.
 QString MenuText(const QString& caption);
 
+// A widget property: true on a widget that reads its Ctrl and Alt keys by their physical
+// place itself, so the window's menu shortcuts do not take them first.
+inline constexpr char kOwnKeysProperty[] = "tvxOwnKeys";
+
 // Macros as the window expands them in what the user typed: the settings and program
 // folders, the document's encoding, the substitution list's aliases, read failures shown
 // in a message box.

@@ -28,6 +28,7 @@
 #include "settings/IniValues.h"
 #include "settings/Settings.h"
 #include "settings/SettingsGroups.h"
+#include "shell/PhysicalShortcuts.h"
 #include "shell/SettingsGroupMenu.h"
 #include "shell/Toolbars.h"
 #include "textops/ConvertCommands.h"
@@ -121,6 +122,7 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
                                               [this](bool show) { search_->ShowSearchBar(show); }});
   toolbars_->ConnectMenu();
   groupMenu_ = new SettingsGroupMenu(this, menus_, [this](int item) { SwitchSettingsGroup(item); });
+  new PhysicalShortcuts(this);
   LoadSequence();
 }
 

@@ -84,6 +84,8 @@ Qt::KeyboardModifiers ModifiersOfBits(int bits) {
 SubstitutionCommands::SubstitutionCommands(host::WindowContext& context) : FeatureModule(context) {
   List1_ = new QListWidget(ctx_.window());
   List1_->setObjectName(QStringLiteral("List1"));
+  // Its Ctrl+S and Ctrl+R are read by their physical keys here, not as the window's shortcuts.
+  List1_->setProperty(host::kOwnKeysProperty, true);
   List1_->setSelectionMode(QAbstractItemView::SingleSelection);
   List1_->setContextMenuPolicy(Qt::CustomContextMenu);
   List1_->hide();
