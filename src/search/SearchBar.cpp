@@ -261,6 +261,7 @@ bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
           Q_EMIT closeRequested();
           return true;
         }
+        if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) Q_EMIT saveRequested();
         if (key->key() == Qt::Key_Space &&
             (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
           Q_EMIT listRequested(key->modifiers());

@@ -62,6 +62,8 @@ class SearchBar : public QToolBar {
   void optionEscapePressed();
   // Space with a modifier in a field: the substitution list is wanted.
   void listRequested(Qt::KeyboardModifiers modifiers);
+  // F2 in a field: the document is saved (the field keeps the key too).
+  void saveRequested();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
