@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <memory>
+#include <vector>
 
 #include "TestSupport.h"
 #include "platform/ScriptedDialogs.h"
@@ -34,6 +35,8 @@ class WindowTest : public TempHomeTest {
   // Starts a window as main() does and waits for the start-up to finish.
   std::unique_ptr<tvx::shell::MainWindow> start(const QStringList& args) { return start(args, dialogs_); }
   std::unique_ptr<tvx::shell::MainWindow> start(const QStringList& args, tvx::platform::Dialogs& dialogs) {
+    // A window started before may still be open and reading its state.
+    if (process_) earlierProcesses_.push_back(std::move(process_));
     process_ = std::make_unique<tvx::host::ProcessState>();
     process_->settings.paths = tvx::platform::DetectAppPaths(path("bin/tavrinox"));
     process_->commandLine = tvx::platform::ParseCommandLine(args);
@@ -49,6 +52,7 @@ class WindowTest : public TempHomeTest {
 
   tvx::platform::ScriptedDialogs dialogs_;
   std::unique_ptr<tvx::host::ProcessState> process_;
+  std::vector<std::unique_ptr<tvx::host::ProcessState>> earlierProcesses_;
   QString oldCwd_;
 };
 
