@@ -81,7 +81,56 @@ constexpr KeyRow kRows[] = {
     {kNone, document::kVkTab, KeyMode::EditModeElseNothing, "IndentOrTab"},
 };
 
+constexpr int kVkF5 = document::kVkF1 + 4;
+constexpr int kVkF8 = document::kVkF1 + 7;
+constexpr int kVkF9 = document::kVkF1 + 8;
+constexpr int kVkF12 = document::kVkF1 + 11;
+
+constexpr WebKeyRow kWebRows[] = {
+    {kCtrlBit, document::kVkTab, WebKeyWhen::Always, "NextWindow"},
+    {kNone, kVkF2, WebKeyWhen::Always, "mnu_Save"},
+    {kNone, kVkF8, WebKeyWhen::Always, "OpenInMenu"},
+    {kNone, kVkF9, WebKeyWhen::Always, "mnu_ListWin"},
+    {kNone, kVkF12, WebKeyWhen::Always, "FileListMenu"},
+    {kNone, '1', WebKeyWhen::Always, "FitPictureWidth"},
+    {kNone, '2', WebKeyWhen::Always, "FitPictureHeight"},
+    {kNone, document::kVkNext, WebKeyWhen::PictureAndFileManager, "mnu_OpenBtn(2)"},
+    {kNone, document::kVkPrior, WebKeyWhen::PictureAndFileManager, "mnu_OpenBtn(1)"},
+    {kNone, document::kVkHome, WebKeyWhen::PictureAndFileManager, "mnu_OpenBtn(0)"},
+    {kNone, document::kVkEnd, WebKeyWhen::PictureAndFileManager, "mnu_OpenBtn(3)"},
+    {kNone, document::kVkEscape, WebKeyWhen::Always, "Escape"},
+    {kCtrlBit, 'S', WebKeyWhen::Always, "mnu_Save"},
+    {kCtrlBit, 'Q', WebKeyWhen::Always, "mnu_WinCloseAll"},
+    {kCtrlBit, kVkF12, WebKeyWhen::Always, "SettingsFileMenu"},
+    {kCtrlShift, 'P', WebKeyWhen::Always, "mnu_printSetup"},
+    {kCtrlShift, 'N', WebKeyWhen::Always, "mnu_NewWindow"},
+    {kAltBit, 'P', WebKeyWhen::Always, "mnu_printPage"},
+    {kAltBit, 'S', WebKeyWhen::Always, "mnu_SlideShow"},
+    {kAltBit, kVkF5, WebKeyWhen::Always, "mnu_OpenNew"},
+    {kAltBit, kVkF8, WebKeyWhen::Always, "mnu_RunFile(0)"},
+    {kAltBit, document::kVkUp, WebKeyWhen::Always, "HistoryBack"},
+    {kAltBit, document::kVkDown, WebKeyWhen::Always, "HistoryForward"},
+    {kAltBit, document::kVkNext, WebKeyWhen::FileManager, "mnu_OpenBtn(2)"},
+    {kAltBit, document::kVkPrior, WebKeyWhen::FileManager, "mnu_OpenBtn(1)"},
+    {kAltBit, document::kVkHome, WebKeyWhen::FileManager, "mnu_OpenBtn(0)"},
+    {kAltBit, document::kVkEnd, WebKeyWhen::FileManager, "mnu_OpenBtn(3)"},
+    {kShiftAlt, 'S', WebKeyWhen::Always, "mnu_SlideShow"},
+    {kAnyOtherState, document::kVkEscape, WebKeyWhen::Always, "MinimizeWindow"},
+};
+
 }  // namespace
+
+std::span<const WebKeyRow> WebViewKeyTable() { return kWebRows; }
+
+const WebKeyRow* FindWebViewKey(int state, int key, bool fileManagerOn, bool pictureShown) {
+  for (const WebKeyRow& row : kWebRows) {
+    if (row.key != key || (row.state != state && row.state != kAnyOtherState)) continue;
+    if (row.when == WebKeyWhen::FileManager && !fileManagerOn) continue;
+    if (row.when == WebKeyWhen::PictureAndFileManager && !(fileManagerOn && pictureShown)) continue;
+    return &row;
+  }
+  return nullptr;
+}
 
 std::span<const KeyRow> EditorKeyTable() { return kRows; }
 

@@ -23,4 +23,19 @@ std::span<const KeyRow> EditorKeyTable();
 // The first row for the key and state; nullptr when the table has none.
 const KeyRow* FindEditorKey(int state, int key);
 
+// The keys that work while the web view has the focus, which keeps every other key to
+// the page. A row may hold only while a picture is shown, or the file manager is on.
+enum class WebKeyWhen { Always, FileManager, PictureAndFileManager };
+
+struct WebKeyRow {
+  int state;  // as KeyRow; kAnyOtherState: any state no earlier row of the key took
+  int key;
+  WebKeyWhen when;
+  const char* command;
+};
+constexpr int kAnyOtherState = -1;
+
+std::span<const WebKeyRow> WebViewKeyTable();
+const WebKeyRow* FindWebViewKey(int state, int key, bool fileManagerOn, bool pictureShown);
+
 }  // namespace tvx::host
