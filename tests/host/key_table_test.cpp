@@ -61,14 +61,6 @@ std::pair<Press, Press> PressesOf(int vk) {
   return {{qt, 0}, {qt, 0}};
 }
 
-Qt::KeyboardModifiers ModifiersOf(int state) {
-  Qt::KeyboardModifiers m;
-  if (state & tvx::document::kShiftBit) m |= Qt::ShiftModifier;
-  if (state & tvx::document::kCtrlBit) m |= Qt::ControlModifier;
-  if (state & tvx::document::kAltBit) m |= Qt::AltModifier;
-  return m;
-}
-
 class KeyTableTest : public textopstest::TextOpsWindowTest {};
 
 TEST_F(KeyTableTest, EveryRowRunsItsCommandUnderBothLayoutsAndOnlyInItsMode) {
@@ -97,7 +89,7 @@ TEST_F(KeyTableTest, EveryRowRunsItsCommandUnderBothLayoutsAndOnlyInItsMode) {
       for (const auto& way : ways) {
         SCOPED_TRACE(std::string(row.command) + " " + way.layout + (editMode ? " edit" : " view"));
         ran.clear();
-        editortest::pressKey(edit(), way.press.qtKey, ModifiersOf(row.state), {}, way.press.scanCode);
+        editortest::pressKey(edit(), way.press.qtKey, editortest::ModifiersOfState(row.state), {}, way.press.scanCode);
         EXPECT_EQ(ran, runs ? QStringList{QString::fromLatin1(row.command)} : QStringList{});
       }
     }

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QWidget>
 
+#include "../document/EditorTestSupport.h"
 #include "../textops/TextOpsWindow.h"
 #include "document/EditorKeys.h"
 #include "host/KeyTable.h"
@@ -33,14 +34,6 @@ int QtKeyOf(int vk) {
     case kVkDown: return Qt::Key_Down;
     default: return 0;
   }
-}
-
-Qt::KeyboardModifiers ModifiersOf(int state) {
-  Qt::KeyboardModifiers m;
-  if (state & tvx::document::kShiftBit) m |= Qt::ShiftModifier;
-  if (state & tvx::document::kCtrlBit) m |= Qt::ControlModifier;
-  if (state & tvx::document::kAltBit) m |= Qt::AltModifier;
-  return m;
 }
 
 class WebViewKeysTest : public textopstest::TextOpsWindowTest {
@@ -79,13 +72,13 @@ TEST_F(WebViewKeysTest, EveryRowRunsItsCommandOnceAPressAndOnlyWhenItHolds) {
       picture = holds;
       SCOPED_TRACE(std::string(row.command) + (holds ? " (file manager, picture)" : ""));
       ran.clear();
-      Press(page, qtKey, ModifiersOf(row.state));
+      Press(page, qtKey, editortest::ModifiersOfState(row.state));
       const bool runs = holds || row.when == WebKeyWhen::Always;
       // A row that does not hold may leave the key to another row of the same key.
       if (runs) EXPECT_EQ(ran, QStringList{QString::fromLatin1(row.command)});
       else EXPECT_FALSE(ran.contains(QString::fromLatin1(row.command)));
       ran.clear();
-      Press(page, qtKey, ModifiersOf(row.state), /*autoRepeat=*/true);
+      Press(page, qtKey, editortest::ModifiersOfState(row.state), /*autoRepeat=*/true);
       EXPECT_TRUE(ran.isEmpty());
     }
   }
