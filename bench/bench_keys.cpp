@@ -94,7 +94,10 @@ void BM_RecodeOurs(benchmark::State& state) {
     timer.start();
     for (const auto& [from, to] : {std::pair{1251, 20866}, std::pair{20866, 1251}}) {
       edit.SelectAll();
-      const tvx::encodings::RecodeOutcome r = tvx::encodings::RecodeBytes(edit.SelText(), from, to, 1251);
+      int start = 0, end = 0;
+      edit.GetSelection(start, end);
+      const tvx::encodings::RecodeOutcome r =
+          tvx::encodings::RecodeBytes(edit.TextInRange(start, end), from, to, 1251);
       if (!r.ok) {
         state.SkipWithError("the recoding failed");
         return;

@@ -124,7 +124,11 @@ void RecodeCommands::RecodeSelection(int item) {
   {
     platform::BusyCursor busy;
     ctx_.status().SetLCaption(messages::CatalogEntry(2, 6));
-    const QString text = edit.SelText();
+    // The text as the editor holds it, one CR a paragraph end: a line feed is not a
+    // character of every code page, and the copy is cheaper than the selection's.
+    int start = 0, end = 0;
+    edit.GetSelection(start, end);
+    const QString text = edit.TextInRange(start, end);
     outcome = RecodeBytes(text, pair.fromCodePage, pair.toCodePage, ctx_.process().encoding.threadAnsiCodePage);
     // Nothing is lost: a text that cannot be carried over whole stays as it is.
     if (outcome.ok && !(outcome.text.isEmpty() && !text.isEmpty())) search::InsertSelText(edit, outcome.text, true);
