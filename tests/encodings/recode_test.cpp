@@ -176,15 +176,15 @@ TEST_F(RecodeWindowTest, APairRecodesTheSelectionAsOneStepAndBecomesTheDefault) 
 
 TEST_F(RecodeWindowTest, WithoutASelectionItAsksAndAFailureKeepsTheText) {
   const QString garbled = ReadAs(QStringLiteral("Ёж"), 20866, 1251);
-  Open(garbled);
+  Open(garbled + "\n" + garbled);
   QAction* koiToWin = PairItem(20866, 1251);
   ASSERT_TRUE(koiToWin);
   dialogs_.answerMessage(MsgResult::No);
   koiToWin->trigger();
-  EXPECT_EQ(Text(), garbled);
+  EXPECT_EQ(Text(), garbled + "\r" + garbled);
   dialogs_.answerMessage(MsgResult::Yes);
   koiToWin->trigger();
-  EXPECT_EQ(Text(), QStringLiteral("Ёж"));
+  EXPECT_EQ(Text(), QStringLiteral("Ёж\rЁж"));  // paragraphs stay paragraphs
   EXPECT_EQ(dialogs_.shown().back().text, messages::CatalogEntry(5, 3));
 
   // A character no code page of the pair can carry: said, and nothing changes.
