@@ -118,6 +118,14 @@ int ModifierStateOf(Qt::KeyboardModifiers modifiers) {
   return state;
 }
 
+Qt::KeyboardModifiers ModifiersOfState(int state) {
+  Qt::KeyboardModifiers modifiers;
+  if (state & kShiftBit) modifiers |= Qt::ShiftModifier;
+  if (state & kCtrlBit) modifiers |= Qt::ControlModifier;
+  if (state & kAltBit) modifiers |= Qt::AltModifier;
+  return modifiers;
+}
+
 int VirtualKeyCode(const QKeyEvent& event) {
   // Numpad digits change meaning with Num Lock and are not in the scan-code table: Qt
   // already tells them apart.

@@ -20,6 +20,8 @@ enum VirtualKey {
 };
 
 int ModifierStateOf(Qt::KeyboardModifiers modifiers);
+// The other way round.
+Qt::KeyboardModifiers ModifiersOfState(int state);
 
 // The virtual key of a key event: from the native scan code (xkb key code) when there is
 // one, otherwise from the Qt key, reading Cyrillic letters at their Russian-layout places.

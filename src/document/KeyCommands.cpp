@@ -27,19 +27,6 @@ std::pair<int, int> ParagraphOf(const HSRichEdit& edit, int pos) {
   return {block.position(), block.length() - 1};
 }
 
-QString IndentOf(const HSRichEdit& edit, int pos) {
-  const auto [start, length] = ParagraphOf(edit, pos);
-  QString indent;
-  // Read in pieces: an indent is short, a paragraph may be megabytes long.
-  for (int from = start; from < start + length; from += 256) {
-    const QString piece = edit.TextInRange(from, std::min(start + length, from + 256));
-    const QString blanks = LeadingBlanks(piece);
-    indent += blanks;
-    if (blanks.size() < piece.size()) break;
-  }
-  return indent;
-}
-
 }  // namespace
 
 KeyCommands::KeyCommands(host::WindowContext& context) : FeatureModule(context) {
@@ -86,7 +73,7 @@ bool KeyCommands::SmartHomeKey(bool shift) {
   f.e = e;
   f.backward = edit.SelBack();
   f.p = ParagraphOf(edit, f.backward ? s : e).first;
-  f.indent = int(IndentOf(edit, s).size());
+  f.indent = int(ParagraphIndent(edit, s).size());
   f.l = edit.LineStart(edit.LineIndex(e));
   const std::optional<AnchorCaret> to = SmartHome(f, shift);
   if (!to) return false;
@@ -129,7 +116,7 @@ void KeyCommands::AutoIndentKey() {
   int s = 0, e = 0;
   edit.GetSelection(s, e);
   const int column = s - edit.LineStart(edit.LineIndex(edit.SelBack() ? s : e));
-  search::InsertSelText(edit, AutoIndentText(IndentOf(edit, s), column), false);
+  search::InsertSelText(edit, AutoIndentText(ParagraphIndent(edit, s), column), false);
 }
 
 void KeyCommands::OverwriteQuestion() {

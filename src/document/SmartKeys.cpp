@@ -1,5 +1,10 @@
 #include "document/SmartKeys.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "document/HSRichEdit.h"
+
 namespace tvx::document {
 
 std::optional<AnchorCaret> SmartHome(const HomeFacts& f, bool shift) {
@@ -37,6 +42,20 @@ QString LeadingBlanks(QStringView paragraph) {
   qsizetype n = 0;
   while (n < paragraph.size() && (paragraph[n] == u' ' || paragraph[n] == u'\t')) ++n;
   return paragraph.left(n).toString();
+}
+
+QString ParagraphIndent(const HSRichEdit& edit, int pos) {
+  const QTextBlock block = edit.Document()->findBlock(std::max(0, pos));
+  const int start = block.position();
+  const int end = start + block.length() - 1;
+  QString indent;
+  for (int from = start; from < end; from += 256) {
+    const QString piece = edit.TextInRange(from, std::min(end, from + 256));
+    const QString blanks = LeadingBlanks(piece);
+    indent += blanks;
+    if (blanks.size() < piece.size()) break;
+  }
+  return indent;
 }
 
 }  // namespace tvx::document

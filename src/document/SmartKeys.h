@@ -41,4 +41,9 @@ QString AutoIndentText(const QString& indent, int column);
 // The blanks and tabs a paragraph text begins with.
 QString LeadingBlanks(QStringView paragraph);
 
+class HSRichEdit;
+// The indent of the paragraph holding pos, read a piece at a time (a paragraph may be
+// megabytes long).
+QString ParagraphIndent(const HSRichEdit& edit, int pos);
+
 }  // namespace tvx::document

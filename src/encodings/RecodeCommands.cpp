@@ -89,11 +89,11 @@ void RecodeCommands::RebuildRecodeMenu() {
 int RecodeCommands::DefaultPair() {
   if (pairs_.empty()) return -1;
   if (!defaultKnown_) {
-    int stored = settings::ReadSetupNumber(ctx_.process().settings, QStringLiteral("RecodeInd"));
-    if (stored < 0 || stored >= int(pairs_.size())) stored = 0;
+    storedPair_ = settings::ReadSetupNumber(ctx_.process().settings, QStringLiteral("RecodeInd"));
     defaultKnown_ = true;
     defaultPair_ = -1;
-    SetDefaultPair(stored);
+    // A stored index beyond the pairs means the first one (and is written back so).
+    SetDefaultPair(storedPair_ >= 0 && storedPair_ < int(pairs_.size()) ? storedPair_ : 0);
   }
   if (defaultPair_ >= int(pairs_.size())) SetDefaultPair(0);
   return defaultPair_;
@@ -111,8 +111,9 @@ void RecodeCommands::SetDefaultPair(int item) {
     now->setChecked(true);
   }
   defaultPair_ = item;
-  const int stored = settings::ReadSetupNumber(ctx_.process().settings, QStringLiteral("RecodeInd"));
-  if (item != stored) settings::WriteSetupValue(ctx_.process().settings, QStringLiteral("RecodeInd"), QString::number(item));
+  if (item != storedPair_ &&
+      settings::WriteSetupValue(ctx_.process().settings, QStringLiteral("RecodeInd"), QString::number(item)))
+    storedPair_ = item;
 }
 
 void RecodeCommands::RecodeSelection(int item) {

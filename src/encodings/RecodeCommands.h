@@ -34,6 +34,7 @@ class RecodeCommands : public host::FeatureModule {
   std::vector<RecodePair> pairs_;
   QList<QAction*> items_;  // beyond item 0, made at run time
   int defaultPair_ = 0;
+  int storedPair_ = -1;  // "RecodeInd" as the settings file holds it
   bool defaultKnown_ = false;
 };
 

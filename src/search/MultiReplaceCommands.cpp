@@ -49,10 +49,7 @@ MultiReplaceCommands::MultiReplaceCommands(host::WindowContext& context) : Featu
     });
   OnMenu(kRunItem.arg(0), [this] { ApplyRow(0); });
   OnMenu(QStringLiteral("mnu_MultiReplEdS(0)"), [this] { AddRow(); });
-  const std::function<void(int)> commands[3] = {[this](int i) { EditRow(i); }, [this](int i) { RenameRow(i); },
-                                                [this](int i) { DeleteRow(i); }};
-  for (int m = 0; m < 3; ++m)
-    OnMenu(QString::fromLatin1(kEditMenus[m].item).arg(0), [command = commands[m]] { command(0); });
+  for (int m = 0; m < 3; ++m) OnMenu(QString::fromLatin1(kEditMenus[m].item).arg(0), [this, m] { EditCommand(m, 0); });
   ctx_.RegisterCommand(QStringLiteral("MultiReplaceMenu"), [this] {
     PopUpMenu();
     return true;
@@ -106,8 +103,6 @@ void MultiReplaceCommands::syncRunMenu() {
 
 void MultiReplaceCommands::RebuildEditMenus() {
   ensureLoaded();
-  const std::function<void(int)> commands[3] = {[this](int i) { EditRow(i); }, [this](int i) { RenameRow(i); },
-                                                [this](int i) { DeleteRow(i); }};
   const int n = int(rows_.size());
   for (int m = 0; m < 3; ++m) {
     const QString itemName = QString::fromLatin1(kEditMenus[m].item);
@@ -122,11 +117,19 @@ void MultiReplaceCommands::RebuildEditMenus() {
       auto* item = new QAction(host::MenuText(rows_[size_t(i)].name), submenu);
       item->setObjectName(itemName.arg(i));
       submenu->addAction(item);
-      connectCommand(item, [command = commands[m], i] { command(i); });
+      connectCommand(item, [this, m, i] { EditCommand(m, i); });
       editItems_[m].append(item);
     }
   }
   IsReplListEd_ = true;
+}
+
+void MultiReplaceCommands::EditCommand(int menu, int row) {
+  switch (menu) {
+    case 0: EditRow(row); break;
+    case 1: RenameRow(row); break;
+    default: DeleteRow(row); break;
+  }
 }
 
 void MultiReplaceCommands::ApplyRow(int i) {

@@ -29,6 +29,8 @@ class MultiReplaceCommands : public host::FeatureModule {
   void EditRow(int i);
   void RenameRow(int i);
   void DeleteRow(int i);
+  // Item row of the edit submenu menu: 0 "Изменить", 1 "Переименовать", 2 "Удалить".
+  void EditCommand(int menu, int row);
   // Alt+R: the multi-replace menu at the caret.
   void PopUpMenu();
 

@@ -12,6 +12,7 @@
 
 #include "document/EditorKeys.h"
 #include "document/HSRichEdit.h"
+#include "document/SmartKeys.h"
 #include "host/StatusStrip.h"
 #include "messages/Catalogs.h"
 #include "platform/IniFile.h"
@@ -69,14 +70,6 @@ InsertForm FormFor(Qt::KeyboardModifiers m) {
   if ((m & Qt::ControlModifier) && (m & Qt::AltModifier))
     return (m & Qt::ShiftModifier) ? InsertForm::TailOnly : InsertForm::HeadOnly;
   return InsertForm::Normal;
-}
-
-Qt::KeyboardModifiers ModifiersOfBits(int bits) {
-  Qt::KeyboardModifiers m;
-  if (bits & document::kShiftBit) m |= Qt::ShiftModifier;
-  if (bits & document::kCtrlBit) m |= Qt::ControlModifier;
-  if (bits & document::kAltBit) m |= Qt::AltModifier;
-  return m;
 }
 
 }  // namespace
@@ -213,7 +206,6 @@ void SubstitutionCommands::SetListMenuState(bool open) {
 bool SubstitutionCommands::searchPanelFocused() { return ctx_.iFocusCur() != 0 && ctx_.search().BarVisible(); }
 
 void SubstitutionCommands::CloseList() {
-  ctx_.SetFocusCurAll();
   List1_->hide();
   List1_->setEnabled(false);
   SetListMenuState(false);
@@ -274,7 +266,6 @@ void SubstitutionCommands::SetPozList(Qt::KeyboardModifiers modifiers) {
     return;
   }
   const int found = FindListItem(QString());
-  if (!IsOpen() && found == 0 && wordEnd_ < wordStart_) return;
   const bool ctrlShift = (modifiers & Qt::ControlModifier) && (modifiers & Qt::ShiftModifier);
   if (found < 0 || ctrlShift) {
     if (found < 0 || std::min(start, end) != wordStart_) edit.SetSelection(wordStart_, wordEnd_);
@@ -363,16 +354,7 @@ void SubstitutionCommands::InsertListRow(int key, Qt::KeyboardModifiers modifier
   }
   if (text.contains(u'\r')) {
     edit.GetSelection(start, end);
-    const int paragraph = edit.tGet_BeginStr(std::min(start, end));
-    QString indent;
-    for (int from = paragraph;; from += 256) {
-      const QString piece = edit.TextInRange(from, from + 256);
-      qsizetype n = 0;
-      while (n < piece.size() && (piece[n] == u' ' || piece[n] == u'\t')) ++n;
-      indent += piece.left(n);
-      if (n < 256) break;
-    }
-    text = IndentLineBreaks(text, indent);
+    text = IndentLineBreaks(text, document::ParagraphIndent(edit, std::min(start, end)));
   }
 
   if (command) {
@@ -512,7 +494,7 @@ void SubstitutionCommands::onEditorKeyDown(int* keyCode, int* shift) {
   if (key == document::kVkSpace &&
       ((bits & document::kCtrlBit) || bits == (document::kShiftBit | document::kAltBit))) {
     *keyCode = 0;
-    SetPozList(ModifiersOfBits(bits));
+    SetPozList(document::ModifiersOfState(bits));
     return;
   }
   if (!IsOpen() || bits != 0) return;

@@ -7,22 +7,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "document/EditorKeys.h"
 #include "document/HSRichEdit.h"
 #include "document/TextMirror.h"
 
 namespace editortest {
 
 using tvx::document::HSRichEdit;
-
-// The Qt modifiers of a modifier state (1 Shift, 2 Ctrl, 4 Alt).
-inline Qt::KeyboardModifiers ModifiersOfState(int state) {
-  Qt::KeyboardModifiers m;
-  if (state & tvx::document::kShiftBit) m |= Qt::ShiftModifier;
-  if (state & tvx::document::kCtrlBit) m |= Qt::ControlModifier;
-  if (state & tvx::document::kAltBit) m |= Qt::AltModifier;
-  return m;
-}
 
 struct KeyOutcome {
   bool overrideAccepted;  // accepted: window shortcuts would not see the key

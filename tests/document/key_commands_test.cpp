@@ -10,6 +10,9 @@
 #include "document/SmartKeys.h"
 #include "messages/Catalogs.h"
 #include "messages/MessageBox.h"
+#include "platform/IcuConvert.h"
+#include "search/SearchBar.h"
+#include "search/SearchCommands.h"
 
 using namespace tvx::document;
 using textopstest::TextOpsWindowTest;
@@ -158,6 +161,36 @@ TEST_F(KeyCommandsTest, EscClosesTheWindowUnlessItClosedABoxFirst) {
   wait();
   EXPECT_FALSE(w->isVisible());
   w.reset();
+}
+
+TEST_F(KeyCommandsTest, KeysOfOtherFeaturesReachThemFromTheEditor) {
+  const QString text = QStringLiteral("Привет");
+  testsupport::writeAll(path("work/doc.txt"), tvx::platform::encodeCodePage(text, 1251));
+  w = start({"/edit", path("work/doc.txt")});
+  const auto& enc = process_->encoding;
+
+  // Ctrl+digit chooses the encoding menu's item: Ctrl+5 the sixth (past the separator),
+  // Ctrl+0 the eleventh; the unchanged file is read again each time.
+  Key(Qt::Key_5, Qt::ControlModifier);
+  ASSERT_GE(enc.currentEncoding, 0);
+  EXPECT_EQ(enc.currentEncoding, 6);
+  EXPECT_EQ(enc.table[size_t(enc.currentEncoding)].codePage, 1251);
+  EXPECT_EQ(Text(), text);
+  Key(Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(enc.currentEncoding, 11);
+  const int other = enc.table[11].codePage;
+  EXPECT_EQ(Text(), tvx::platform::decodeCodePage(tvx::platform::encodeCodePage(text, 1251), other));
+
+  // Ctrl+Shift+F shows the search bar; F2 saves.
+  Key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(w->searchCommands().searchBar()->isVisible());
+  edit().SetFocus();
+  Select(0, 0);
+  edit().SetSelText(QStringLiteral("x"));
+  ASSERT_TRUE(w->documentCommands().IsModified());
+  Key(Qt::Key_F2);
+  EXPECT_FALSE(w->documentCommands().IsModified());
+  EXPECT_TRUE(testsupport::readAll(path("work/doc.txt")).startsWith("x"));
 }
 
 }  // namespace

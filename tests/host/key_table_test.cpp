@@ -89,7 +89,7 @@ TEST_F(KeyTableTest, EveryRowRunsItsCommandUnderBothLayoutsAndOnlyInItsMode) {
       for (const auto& way : ways) {
         SCOPED_TRACE(std::string(row.command) + " " + way.layout + (editMode ? " edit" : " view"));
         ran.clear();
-        editortest::pressKey(edit(), way.press.qtKey, editortest::ModifiersOfState(row.state), {}, way.press.scanCode);
+        editortest::pressKey(edit(), way.press.qtKey, tvx::document::ModifiersOfState(row.state), {}, way.press.scanCode);
         EXPECT_EQ(ran, runs ? QStringList{QString::fromLatin1(row.command)} : QStringList{});
       }
     }

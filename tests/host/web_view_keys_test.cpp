@@ -72,13 +72,13 @@ TEST_F(WebViewKeysTest, EveryRowRunsItsCommandOnceAPressAndOnlyWhenItHolds) {
       picture = holds;
       SCOPED_TRACE(std::string(row.command) + (holds ? " (file manager, picture)" : ""));
       ran.clear();
-      Press(page, qtKey, editortest::ModifiersOfState(row.state));
+      Press(page, qtKey, tvx::document::ModifiersOfState(row.state));
       const bool runs = holds || row.when == WebKeyWhen::Always;
       // A row that does not hold may leave the key to another row of the same key.
       if (runs) EXPECT_EQ(ran, QStringList{QString::fromLatin1(row.command)});
       else EXPECT_FALSE(ran.contains(QString::fromLatin1(row.command)));
       ran.clear();
-      Press(page, qtKey, editortest::ModifiersOfState(row.state), /*autoRepeat=*/true);
+      Press(page, qtKey, tvx::document::ModifiersOfState(row.state), /*autoRepeat=*/true);
       EXPECT_TRUE(ran.isEmpty());
     }
   }

@@ -11,6 +11,7 @@
 
 #include "../document/EditorTestSupport.h"
 #include "TextOpsWindow.h"
+#include "host/WindowContext.h"
 #include "messages/Catalogs.h"
 #include "settings/Settings.h"
 #include "search/SearchBar.h"
@@ -410,6 +411,30 @@ TEST_F(SubstitutionWindowTest, TheListIsMovedAndSizedAtItsEdgesAndKeepsItsSizeWi
   Open("y");
   list().SetPozList(Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(List1().size(), sized);
+}
+
+TEST_F(SubstitutionWindowTest, TheMenuOpensTheListAddsAndInsertsRows) {
+  WriteRows("apple");
+  Open("pear and p");
+  QAction* open = w->menuItem("mnu_ListSubStr");
+  EXPECT_EQ(open->text(), tvx::host::MenuText(tvx::messages::CatalogEntry(4, 12)));
+  EXPECT_FALSE(w->menuItem("mnu_ListSubStrPut")->isEnabled());
+  Select(0, 4);
+  Trigger("mnu_ListSubStr");
+  ASSERT_TRUE(list().IsOpen());
+  EXPECT_EQ(open->text(), tvx::host::MenuText(tvx::messages::CatalogEntry(4, 13)));
+  Trigger("mnu_ListSubStrAdd");
+  EXPECT_EQ(list().rows(), (QStringList{"apple", "pear"}));
+  Trigger("mnu_ListSubStr");
+  EXPECT_FALSE(list().IsOpen());
+
+  Select(10, 10);
+  Key(Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier, " ");
+  ASSERT_TRUE(list().IsOpen());
+  EXPECT_EQ(CurrentRow(), "pear");
+  Trigger("mnu_ListSubStrPut");
+  EXPECT_FALSE(list().IsOpen());
+  EXPECT_EQ(Text(), "pear and pear");
 }
 
 }  // namespace
