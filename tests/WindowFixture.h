@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "platform/ProgramStarter.h"
 #include "platform/ScriptedDialogs.h"
 #include "document/DocumentCommands.h"
 #include "document/TextFileCommands.h"
@@ -40,6 +41,7 @@ class WindowTest : public TempHomeTest {
     process_ = std::make_unique<tvx::host::ProcessState>();
     process_->settings.paths = tvx::platform::DetectAppPaths(path("bin/tavrinox"));
     process_->commandLine = tvx::platform::ParseCommandLine(args);
+    process_->programStarter = &programs_;
     auto w = std::make_unique<tvx::shell::MainWindow>(*process_, dialogs);
     w->show();
     QElapsedTimer t;
@@ -51,6 +53,8 @@ class WindowTest : public TempHomeTest {
   QString ini() const { return path("Tavrinox.ini"); }
 
   tvx::platform::ScriptedDialogs dialogs_;
+  // What the window started as other processes.
+  tvx::platform::RecordingProgramStarter programs_;
   std::unique_ptr<tvx::host::ProcessState> process_;
   std::vector<std::unique_ptr<tvx::host::ProcessState>> earlierProcesses_;
   QString oldCwd_;

@@ -29,8 +29,13 @@ const std::map<QString, std::set<QString>>& allowedBelow() {
       {"search", engines},
       // Beside search: nothing below includes it.
       {"textops", {"platform", "messages", "settings", "encodings", "document", "search", "textops"}},
-      {"host", {"platform", "messages", "settings", "encodings", "document", "search", "textops", "host"}},
-      {"shell", {"platform", "messages", "settings", "encodings", "document", "search", "host", "shell", "textops"}},
+      // The file lists and the program windows: beside textops.
+      {"filelists", {"platform", "messages", "settings", "encodings", "document", "search", "filelists"}},
+      {"windows", {"platform", "messages", "settings", "encodings", "document", "search", "windows"}},
+      {"host", {"platform", "messages", "settings", "encodings", "document", "search", "textops", "filelists", "windows",
+                "host"}},
+      {"shell", {"platform", "messages", "settings", "encodings", "document", "search", "host", "shell", "textops",
+                 "filelists", "windows"}},
   };
   return rules;
 }

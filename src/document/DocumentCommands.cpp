@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTextDocument>
 
 #include "document/HSRichEdit.h"
@@ -313,9 +312,7 @@ void DocumentCommands::OpenCommand() {
   ctx_.fileDialogs().previewOn = chosen->previewOn;
   if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
     // Shift: the file opens in a window of its own once the key is let go.
-    while (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) QCoreApplication::processEvents();
-    QProcess::startDetached(QCoreApplication::applicationFilePath(),
-                            {doc().editMode ? QStringLiteral("/edit") : QStringLiteral("/list"), chosen->path});
+    ctx_.programWindows().OpenInNewWindow(chosen->path, doc().editMode);
     return;
   }
   FileOpen(chosen->path, ctx_.fileDialogs().openEncoding,
@@ -539,8 +536,8 @@ void DocumentCommands::DropFiles(const QStringList& paths) {
   // Every further file opens in a window of its own.
   for (qsizetype i = 1; i < paths.size(); ++i) {
     QCoreApplication::processEvents();
-    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(),
-                                 {doc().editMode ? QStringLiteral("/edit") : QStringLiteral("/list"), paths[i]}))
+    if (!ctx_.programWindows().StartProgram(
+            {doc().editMode ? QStringLiteral("/edit") : QStringLiteral("/list"), paths[i]}))
       break;
   }
 }

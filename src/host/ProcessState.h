@@ -4,6 +4,7 @@
 #include "encodings/EncodingTable.h"
 #include "platform/CommandLine.h"
 #include "platform/LocaleInfo.h"
+#include "platform/ProgramStarter.h"
 #include "settings/Settings.h"
 
 namespace tvx::host {
@@ -28,6 +29,8 @@ struct ProcessState {
   bool busyWithSearch = false;
   // A file is being read into the editor: it shows what is read, and commands wait.
   bool loading = false;
+  // Where other processes are started; tests record the starts instead.
+  platform::ProgramStarter* programStarter = &platform::SystemProgramStarter();
 };
 
 // ScreenScale and the three scaled pixel constants from the screen's logical dpi.

@@ -115,4 +115,16 @@ class PositionService {
   virtual void SuspendPositionDisplay(bool on) = 0;
 };
 
+// The program's other windows, each a process of its own.
+class ProgramWindowService {
+ public:
+  virtual ~ProgramWindowService() = default;
+  // Starts another process of the program with these arguments (none: an empty window);
+  // false when it could not start, error then holds the system's reason.
+  virtual bool StartProgram(const QStringList& arguments, QString* error = nullptr) = 0;
+  // Opens path in a window of its own, in edit or view mode, once Shift, Ctrl and Alt are
+  // let go (the key that asked for it must not reach the new window).
+  virtual void OpenInNewWindow(const QString& path, bool edit) = 0;
+};
+
 }  // namespace tvx::host

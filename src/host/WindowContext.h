@@ -69,6 +69,7 @@ class WindowContext {
   virtual KeyboardLayoutService& keyboardLayouts() = 0;
   virtual SubstitutionListService& substitutions() = 0;
   virtual PositionService& positions() = 0;
+  virtual ProgramWindowService& programWindows() = 0;
 
   // Commands by name, for the key table: a feature registers what it carries out; a name
   // that no feature registered is a menu item, run when it is enabled. RunCommand is false

@@ -36,6 +36,7 @@
 #include "textops/LineCommands.h"
 #include "textops/PositionCommands.h"
 #include "textops/SubstitutionCommands.h"
+#include "windows/WindowCommands.h"
 
 namespace tvx::shell {
 
@@ -82,6 +83,7 @@ class MainWindow::Context : public host::WindowContext {
     return true;
   }
   host::PositionService& positions() override { return *w_.positions_; }
+  host::ProgramWindowService& programWindows() override { return *w_.windows_; }
 
  private:
   MainWindow& w_;
@@ -109,10 +111,11 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
   converts_ = new textops::ConvertCommands(*context_);
   substitutions_ = new textops::SubstitutionCommands(*context_);
   positions_ = new textops::PositionCommands(*context_);
+  windows_ = new windows::WindowCommands(*context_);
   for (host::FeatureModule* m : std::initializer_list<host::FeatureModule*>{
            documents_, textFiles_, edits_, encodings_, recodes_, search_, lines_, converts_, substitutions_,
            new search::MultiReplaceCommands(*context_), clipboard_ = new textops::ClipboardCommands(*context_),
-           positions_,
+           positions_, windows_,
            // Last: the features' own keys go first.
            new document::KeyCommands(*context_)}) {
     m->setParent(this);

@@ -40,6 +40,9 @@ class ClipboardCommands;
 class LineCommands;
 class PositionCommands;
 }  // namespace tvx::textops
+namespace tvx::windows {
+class WindowCommands;
+}  // namespace tvx::windows
 namespace tvx::host {
 class FeatureModule;
 class StatusStrip;
@@ -161,6 +164,7 @@ class MainWindow : public QMainWindow {
   textops::SubstitutionCommands* substitutions_ = nullptr;
   textops::ClipboardCommands* clipboard_ = nullptr;
   textops::PositionCommands* positions_ = nullptr;
+  windows::WindowCommands* windows_ = nullptr;
 };
 
 }  // namespace tvx::shell
