@@ -205,7 +205,8 @@ void TextMirror::replace(qsizetype pos, qsizetype removed, QStringView added) {
   removed = std::clamp<qsizetype>(removed, 0, size_ - pos);
   if (!wide_) {
     for (const QChar ch : added) {
-      if (ch.unicode() >= 0x80 && codeFor(ch.unicode()) < 0) {
+      const char16_t u = ch.unicode();
+      if (u >= 0x80 && !codeOfUnit_[u] && codeFor(u) < 0) {
         widen();
         break;
       }
@@ -239,7 +240,20 @@ QString TextMirror::mid(qsizetype pos, qsizetype length) const {
   length = std::clamp<qsizetype>(length, 0, size_ - pos);
   QString out(length, Qt::Uninitialized);
   char16_t* dst = reinterpret_cast<char16_t*>(out.data());
-  for (qsizetype k = 0; k < length; ++k) dst[k] = at(pos + k);
+  // The part before the gap, then the part after it, each read straight through.
+  const auto copy = [&](qsizetype from, qsizetype count, char16_t* to) {
+    if (count <= 0) return;
+    const qsizetype p = physical(from);
+    if (wide_) {
+      std::memcpy(to, units_.get() + p, size_t(count) * 2);
+      return;
+    }
+    const uint8_t* in = bytes_.get() + p;
+    for (qsizetype k = 0; k < count; ++k) to[k] = in[k] < 0x80 ? char16_t(in[k]) : highUnits_[in[k] - 0x80];
+  };
+  const qsizetype before = std::clamp<qsizetype>(gapStart_ - pos, 0, length);
+  copy(pos, before, dst);
+  copy(pos + before, length - before, dst + before);
   return out;
 }
 

@@ -79,6 +79,10 @@ void runRandomEdits(const QString& alphabet, bool expectCompactAtEnd) {
     model.replace(pos, removed, added);
     mirror.replace(pos, removed, added);
     ASSERT_EQ(mirror.toString(), model) << "step " << step;
+    {
+      const qsizetype at = rng() % (model.size() + 1), length = rng() % 40;
+      ASSERT_EQ(mirror.mid(at, length), model.mid(at, length)) << "step " << step << " at " << at;
+    }
     for (const QString& needle : needles) {
       const qsizetype from = rng() % (model.size() + 1);
       const qsizetype to = from + rng() % (model.size() + 1 - from);
