@@ -59,6 +59,47 @@ TEST_F(ClipboardCommandsTest, TheEditorCopiesCutsAndPastesAsOneStep) {
   EXPECT_TRUE(Text().startsWith("keybigfirst"));
 }
 
+// A literal with NUL characters in it, whole.
+template <size_t N>
+QString Units(const char16_t (&text)[N]) {
+  return QString::fromUtf16(text, N - 1);
+}
+
+// What other programs put on the clipboard is not always text a user typed: binary bytes
+// read as text, characters the editor keeps out, or no text at all.
+TEST_F(ClipboardCommandsTest, OddClipboardContentsPasteWithoutHarm) {
+  struct Case {
+    QString clipboard;
+    QString expected;  // the document after pasting at position 1 of "ab"
+  };
+  const Case cases[] = {
+      // NUL and other control characters stay characters of the text.
+      {Units(u"x\0y\x01\x7f"), Units(u"ax\0y\x01\x7f" u"b")},
+      // A line separator and an object marker would take positions that are no characters.
+      {Units(u"1\u20282\ufffc3"), Units(u"a1\r23b")},
+      {QString(), QStringLiteral("ab")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clipboard.toStdString());
+    Open("ab");
+    SetClipboard(c.clipboard);
+    Select(1, 1);
+    Trigger("mnu_Paste");
+    EXPECT_EQ(Text(), c.expected);
+    // The search mirror follows: the last character is found where the editor has it.
+    EXPECT_EQ(edit().FindText(QStringLiteral("b"), 1, 0, -1), c.expected.size() - 1);
+  }
+  // An image alone is no text: nothing changes.
+  Open("ab");
+  auto* image = new QMimeData;
+  image->setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n", 6));
+  QGuiApplication::clipboard()->setMimeData(image);
+  Select(1, 1);
+  Trigger("mnu_Paste");
+  EXPECT_EQ(Text(), "ab");
+  EXPECT_FALSE(w->documentCommands().IsModified());
+}
+
 TEST_F(ClipboardCommandsTest, WithTheSearchBarInUseTheFieldTakesTheCommands) {
   Open("text");
   w->menuItem("mnu_ReplFind")->trigger();
