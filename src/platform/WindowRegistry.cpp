@@ -157,9 +157,13 @@ bool WindowRegistry::Register(const WindowRecord& record, QString* error) {
   }
   // The runtime folder itself may be missing when its variable points nowhere yet.
   const QString parent = QFileInfo(folder_).absolutePath();
-  if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent)) {
-    *error = parent + QStringLiteral(": ") + SystemError(ENOTDIR);
-    return false;
+  if (!QFileInfo(parent).isDir()) {
+    // Made as the desktop makes a runtime folder: its user's only.
+    if (!QDir().mkpath(parent)) {
+      *error = parent + QStringLiteral(": ") + SystemError(ENOTDIR);
+      return false;
+    }
+    QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
   if (!MakePrivateFolder(folder_, error)) return false;
 

@@ -36,6 +36,7 @@ using platform::WindowRequest;
 // How long a window may take to answer a request before it is reported as hanging.
 constexpr int kAnswerMs = 3000;
 constexpr int kCloseAllDelayMs = 100;
+constexpr int kRetryCloseMs = 100;
 const QString kListItem = QStringLiteral("mnu_ListWind(%1)");
 
 qint64 NowMs() { return QDateTime::currentMSecsSinceEpoch(); }
@@ -365,7 +366,14 @@ void WindowCommands::OnRequest(WindowRequest request) {
       if (!asking) w->showMinimized();
       break;
     case WindowRequest::Close:
-      if (!asking) w->close();
+      if (asking) break;
+      // A window still starting or reading its file would refuse to close: it closes
+      // once it is ready.
+      if (!process().startupDone || process().loading || !process().documentReady || process().busyWithSearch) {
+        QTimer::singleShot(kRetryCloseMs, this, [this] { OnRequest(WindowRequest::Close); });
+        break;
+      }
+      w->close();
       break;
     case WindowRequest::Ping:
       break;

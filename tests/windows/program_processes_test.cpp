@@ -194,7 +194,7 @@ TEST_F(ProgramProcessesTest, CloseAllLetsEachWindowAskItsOwnSaveQuestion) {
 TEST_F(ProgramProcessesTest, AHangingWindowIsReportedAndClosesWhenItGoesOn) {
   StartThisWindow();
   Child& c = StartChild("hang.txt", "");
-  ASSERT_TRUE(WaitForList(2, [](const QString& t) { return t.endsWith(" - Tavrinox"); }));
+  ASSERT_TRUE(WaitForList(2, [](const QString& t) { return t.startsWith("hang.txt") || t.startsWith("doc.txt"); }));
   ASSERT_EQ(::kill(pid_t(c.process->processId()), SIGSTOP), 0);
   QElapsedTimer t;
   t.start();

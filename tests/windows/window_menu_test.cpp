@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QTest>
+#include <QToolButton>
 
 #include "../document/EditorTestSupport.h"
 #include "../textops/TextOpsWindow.h"
@@ -275,6 +277,40 @@ TEST_F(WindowMenuTest, ASecondWindowWithoutIsWinSameKeepsTheSystemsPlace) {
   Open("text");
   EXPECT_EQ(w->frameGeometry().size(), QSize(500, 300));
   EXPECT_NE(w->frameGeometry().topLeft(), QPoint(200, 100));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowMenuTest, TheStatusWindowsButtonListsTheWindowsOrWithAModifierShowsProperties) {
+  Open("text");
+  QToolButton* button = w->statusStrip().windowButton();
+  ASSERT_NE(button, nullptr);
+  QMenu* list = w->menu("mnu_ListWin");
+  const struct {
+    Qt::KeyboardModifiers modifiers;
+    bool listShown;
+    size_t boxes;  // the properties come in a box
+  } cases[] = {{Qt::NoModifier, true, 0}, {Qt::ControlModifier, false, 1}, {Qt::ShiftModifier, false, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.modifiers));
+    QTest::mouseClick(button, Qt::LeftButton, c.modifiers);
+    EXPECT_EQ(list->isVisible(), c.listShown);
+    list->hide();
+    EXPECT_EQ(dialogs_.shown().size(), c.boxes);
+  }
+  EXPECT_EQ(listCaptions(), QStringList{"doc.txt*"});
+}
+
+TEST_F(WindowMenuTest, MinimiseThisWindowFromTheMenuAndWithShiftEsc) {
+  Open("text");
+  Trigger("mnu_WinIconic");
+  EXPECT_TRUE(w->isMinimized());
+  w->showNormal();
+  ASSERT_FALSE(w->isMinimized());
+  editortest::pressKey(edit(), Qt::Key_Escape, Qt::ShiftModifier);
+  EXPECT_TRUE(w->isMinimized());
 }
 
 }  // namespace
