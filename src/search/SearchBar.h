@@ -70,10 +70,10 @@ class SearchBar : public QToolBar {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // Ctrl+Tab and Ctrl+Q in a field or on an option box: the window's commands.
-  bool IsWindowKey(QObject* watched, const QKeyEvent* key);
 
  private:
+  // Ctrl+Tab and Ctrl+Q in a field or on an option box: the window's commands.
+  bool IsWindowKey(QObject* watched, const QKeyEvent* key);
   void buildPanel();
   void hoverCheck();
   void autoComplete(int index);

@@ -15,6 +15,7 @@
 #include "../textops/TextOpsWindow.h"
 #include "PeerWindow.h"
 #include "host/StatusStrip.h"
+#include "host/WebViewKeys.h"
 #include "settings/Settings.h"
 #include "windows/WindowCommands.h"
 #include "windows/WindowList.h"
@@ -311,6 +312,37 @@ TEST_F(WindowMenuTest, MinimiseThisWindowFromTheMenuAndWithShiftEsc) {
   ASSERT_FALSE(w->isMinimized());
   editortest::pressKey(edit(), Qt::Key_Escape, Qt::ShiftModifier);
   EXPECT_TRUE(w->isMinimized());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowMenuTest, WhileThePageHasTheKeysCtrlTabCyclesAndAHeldTabCountsOnce) {
+  windowFolder_ = folder();
+  Peer b(folder(), Record(900001, "b.txt - Tavrinox", 1000, 1));
+  Peer c(folder(), Record(900002, "c.txt - Tavrinox", 2000, 2));
+  Open("text");
+  // A stand-in for the widget that holds the page's focus.
+  QWidget page(w.get());
+  tvx::host::WebViewKeyFilter filter(w->context(), {});
+  filter.Watch(&page);
+
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+  QApplication::sendEvent(&page, &tab);
+  ASSERT_TRUE(windows().cycling());
+  const QString first = statusText();
+  const int target = windows().cycleTarget();
+  EXPECT_NE(target, windows().ownIndex());
+  QKeyEvent held(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier, QString(), true);
+  QApplication::sendEvent(&page, &held);
+  EXPECT_EQ(statusText(), first);
+  EXPECT_EQ(windows().cycleTarget(), target);
+
+  releaseCtrl(&page);
+  EXPECT_FALSE(windows().cycling());
+  Peer& chosen = windows().programWindows()[size_t(target)].pid == 900001 ? b : c;
+  EXPECT_EQ(chosen.requests(1), std::vector<WindowRequest>{WindowRequest::Activate});
 }
 
 }  // namespace
