@@ -346,3 +346,19 @@ TEST_F(WindowMenuTest, WhileThePageHasTheKeysCtrlTabCyclesAndAHeldTabCountsOnce)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowMenuTest, AnotherSettingsFileBringsItsOwnPlacement) {
+  testsupport::writeAll(ini(),
+                        "[IniFiles]\r\nGroups=Web\r\nWeb.Item=Веб\r\nWeb.File=web.ini\r\nWeb.Mask=htm\r\n"
+                        "[Setup]\r\nWinSize=0 7500 4500 1500 3000\r\n");
+  testsupport::writeAll(path("web.ini"), "[Setup]\r\nWinSize=0 6000 3000 750 1500\r\n");
+  Open("text");
+  ASSERT_EQ(w->frameGeometry(), QRect(200, 100, 500, 300));
+  Trigger("mnu_CurIniM(1)");
+  ASSERT_EQ(process_->settings.currentGroup, 1);
+  EXPECT_EQ(w->frameGeometry(), QRect(100, 50, 400, 200));
+}
+
+}  // namespace
