@@ -123,6 +123,25 @@ TEST_F(WindowRegistryTest, TheFolderIsThisUsersOnlyAndARecordGoesWithItsWindow) 
   EXPECT_FALSE(QFileInfo::exists(folder() + "/1000.sock"));
 }
 
+TEST_F(WindowRegistryTest, AnOpenFolderIsClosedToOthersAndTheFolderFollowsTheRuntimeFolder) {
+  QDir().mkpath(folder());
+  QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                      QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+  auto own = Own();
+  EXPECT_EQ(QFileInfo(folder()).permissions() & (QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup),
+            QFile::Permissions());
+
+  const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
+  const bool had = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(path("rt")));
+  EXPECT_EQ(tvx::platform::DefaultWindowFolder(), path("rt") + "/tavrinox");
+  qunsetenv("XDG_RUNTIME_DIR");
+  const QString fallback = tvx::platform::DefaultWindowFolder();
+  EXPECT_TRUE(fallback.startsWith(QDir::tempPath() + "/tavrinox-")) << fallback.toStdString();
+  EXPECT_EQ(fallback, tvx::platform::DefaultWindowFolder()) << "the same folder for every window of the user";
+  if (had) qputenv("XDG_RUNTIME_DIR", old);
+}
+
 TEST_F(WindowRegistryTest, AFolderThatCannotBeMadeLeavesTheWindowAlone) {
   // A file where the folder's parent should be: no user, root included, can make it.
   testsupport::writeAll(path("blocked"), "file");
