@@ -42,6 +42,7 @@ class WindowTest : public TempHomeTest {
     process_->settings.paths = tvx::platform::DetectAppPaths(path("bin/tavrinox"));
     process_->commandLine = tvx::platform::ParseCommandLine(args);
     process_->programStarter = &programs_;
+    process_->windowFolder = windowFolder_;
     auto w = std::make_unique<tvx::shell::MainWindow>(*process_, dialogs);
     w->show();
     QElapsedTimer t;
@@ -55,6 +56,8 @@ class WindowTest : public TempHomeTest {
   tvx::platform::ScriptedDialogs dialogs_;
   // What the window started as other processes.
   tvx::platform::RecordingProgramStarter programs_;
+  // Where the window meets the program's other windows; empty: it works alone.
+  QString windowFolder_;
   std::unique_ptr<tvx::host::ProcessState> process_;
   std::vector<std::unique_ptr<tvx::host::ProcessState>> earlierProcesses_;
   QString oldCwd_;

@@ -13,7 +13,9 @@ constexpr int kNone = 0;
 constexpr int kCtrlShift = kCtrlBit | kShiftBit;
 constexpr int kShiftAlt = kShiftBit | kAltBit;
 constexpr int kVkF2 = document::kVkF1 + 1;
+constexpr int kVkF5 = document::kVkF1 + 4;
 constexpr int kVkF6 = document::kVkF1 + 5;
+constexpr int kVkF9 = document::kVkF1 + 8;
 constexpr int kVkBackquote = 192, kVkQuote = 222, kVkBackslash = 220;
 
 constexpr KeyRow kRows[] = {
@@ -26,6 +28,7 @@ constexpr KeyRow kRows[] = {
     {kShiftBit, document::kVkEnd, KeyMode::Any, "SmartEndShift"},
     {kShiftBit, document::kVkDown, KeyMode::Any, "ParagraphDown"},
     // Ctrl
+    {kCtrlBit, document::kVkTab, KeyMode::Any, "NextWindow"},
     {kCtrlBit, document::kVkUp, KeyMode::Any, "ScrollLineUp"},
     {kCtrlBit, document::kVkDown, KeyMode::Any, "ScrollLineDown"},
     {kCtrlBit, '1', KeyMode::Any, "mnu_CodeText(1)"},
@@ -42,6 +45,7 @@ constexpr KeyRow kRows[] = {
     {kCtrlBit, document::kVkOemMinus, KeyMode::Any, "mnu_CodeText(12)"},
     {kCtrlBit, document::kVkOemPlus, KeyMode::Any, "LanguageGroupMenu"},
     {kCtrlBit, kVkBackslash, KeyMode::Any, "mnu_AutoScanedCode"},
+    {kCtrlBit, 'Q', KeyMode::Any, "mnu_WinCloseAll"},
     {kCtrlBit, 'Y', KeyMode::EditMode, "mnu_StrEdit(3)"},
     {kCtrlBit, kVkQuote, KeyMode::EditMode, "Apostrophe"},
     {kCtrlBit, kVkF6, KeyMode::EditMode, "RecodeDefault"},
@@ -51,6 +55,7 @@ constexpr KeyRow kRows[] = {
     {kCtrlShift, 'V', KeyMode::EditMode, "mnu_PasteAuto(1)"},
     {kCtrlShift, 'Y', KeyMode::EditMode, "mnu_StrEdit(4)"},
     {kCtrlShift, 'Z', KeyMode::EditMode, "mnu_Redo"},
+    {kCtrlShift, 'N', KeyMode::Any, "mnu_NewWindow"},
     {kCtrlShift, 'F', KeyMode::Any, "ShowSearchBar"},
     // Shift+Alt
     {kShiftAlt, document::kVkUp, KeyMode::Any, "mnu_StrEdit(0)"},
@@ -61,6 +66,7 @@ constexpr KeyRow kRows[] = {
     // Alt
     {kAltBit, document::kVkLeft, KeyMode::Any, "mnu_Undo"},
     {kAltBit, document::kVkRight, KeyMode::Any, "mnu_Redo"},
+    {kAltBit, kVkF5, KeyMode::Any, "mnu_OpenNew"},
     {kAltBit, '1', KeyMode::EditMode, "mnu_StrEdit(9)"},
     {kAltBit, '2', KeyMode::EditMode, "mnu_StrEdit(10)"},
     {kAltBit, '3', KeyMode::EditMode, "mnu_StrEdit(12)"},
@@ -76,21 +82,20 @@ constexpr KeyRow kRows[] = {
     {kNone, document::kVkHome, KeyMode::Any, "SmartHome"},
     {kNone, kVkF2, KeyMode::Any, "mnu_Save"},
     {kNone, kVkF6, KeyMode::Any, "EncodingMenu"},
+    {kNone, kVkF9, KeyMode::Any, "WindowListMenu"},
     {kNone, document::kVkInsert, KeyMode::EditMode, "OverwriteQuestion"},
     {kNone, document::kVkReturn, KeyMode::EditMode, "AutoIndent"},
     {kNone, document::kVkTab, KeyMode::EditModeElseNothing, "IndentOrTab"},
 };
 
-constexpr int kVkF5 = document::kVkF1 + 4;
 constexpr int kVkF8 = document::kVkF1 + 7;
-constexpr int kVkF9 = document::kVkF1 + 8;
 constexpr int kVkF12 = document::kVkF1 + 11;
 
 constexpr WebKeyRow kWebRows[] = {
     {kCtrlBit, document::kVkTab, WebKeyWhen::Always, "NextWindow"},
     {kNone, kVkF2, WebKeyWhen::Always, "mnu_Save"},
     {kNone, kVkF8, WebKeyWhen::Always, "OpenInMenu"},
-    {kNone, kVkF9, WebKeyWhen::Always, "mnu_ListWin"},
+    {kNone, kVkF9, WebKeyWhen::Always, "WindowListMenu"},
     {kNone, kVkF12, WebKeyWhen::Always, "FileListMenu"},
     {kNone, '1', WebKeyWhen::Always, "FitPictureWidth"},
     {kNone, '2', WebKeyWhen::Always, "FitPictureHeight"},

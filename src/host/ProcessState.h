@@ -31,6 +31,9 @@ struct ProcessState {
   bool loading = false;
   // Where other processes are started; tests record the starts instead.
   platform::ProgramStarter* programStarter = &platform::SystemProgramStarter();
+  // The folder where the program's windows find one another; empty: this window works
+  // alone (tests that do not ask for it must not meet the user's windows).
+  QString windowFolder;
 };
 
 // ScreenScale and the three scaled pixel constants from the screen's logical dpi.

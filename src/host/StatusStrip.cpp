@@ -48,6 +48,12 @@ QToolBar* StatusStrip::Build(document::DocKind kind) {
   QToolButton* windows = field(0, QString());
   windows->setToolButtonStyle(Qt::ToolButtonIconOnly);
   windows->setIcon(platform::ToolIcon(QStringLiteral("preferences-system-windows"), QStringLiteral("▣")));
+  windows->installEventFilter(this);
+  connect(windows, &QToolButton::clicked, this, [this] {
+    const Qt::KeyboardModifiers modifiers = clickModifiers_.value_or(QGuiApplication::keyboardModifiers());
+    clickModifiers_.reset();
+    if (windowButtonClick_) windowButtonClick_(modifiers);
+  });
   if (kind == document::DocKind::Text) {
     QToolButton* overwrite = field(1, messages::CatalogEntry(3, 3));
     overwrite->setText(QStringLiteral("Замена"));
@@ -130,9 +136,11 @@ void StatusStrip::SetLCaption(const QString& text, int icon) {
     const bool web = doc.editMode ? doc.webEdit : doc.webView;
     icon = !web ? 0 : (doc.picture ? 2 : 1);
   }
-  static const char* const names[] = {"text-x-generic", "text-html", "image-x-generic"};
-  static const char* const glyphs[] = {"T", "W", "P"};
-  if (icon >= 0 && icon < 3)
+  // The last two: this window, and another window, while Ctrl+Tab steps through them.
+  static const char* const names[] = {"text-x-generic", "text-html", "image-x-generic", "window", "window-new"};
+  static const char* const glyphs[] = {"T", "W", "P", "▣", "□"};
+  iconIndex_ = icon;
+  if (icon >= 0 && icon < 5)
     icon_->setPixmap(
         platform::ToolIcon(QString::fromLatin1(names[icon]), QString::fromLatin1(glyphs[icon])).pixmap(16, 16));
 }
@@ -172,7 +180,7 @@ void StatusStrip::ApplyPositionTooltip() {
 }
 
 bool StatusStrip::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress && (watched == fields_[3] || watched == fields_[4]))
+  if (event->type() == QEvent::MouseButtonPress && (watched == fields_[0] || watched == fields_[3] || watched == fields_[4]))
     clickModifiers_ = static_cast<QMouseEvent*>(event)->modifiers();
   return QObject::eventFilter(watched, event);
 }

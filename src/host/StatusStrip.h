@@ -36,8 +36,13 @@ class StatusStrip : public QObject {
   void ShowProgress(qint64 amount, qint64 total, const QString& text);
   void ClearProgress();
   // The status text; an empty text shows the document's state. icon -1: by document kind.
+  // icon: 0 text, 1 web page, 2 picture, kIconThisWindow, kIconOtherWindow.
   void SetLCaption(const QString& text, int icon = -1);
+  static constexpr int kIconThisWindow = 3;
+  static constexpr int kIconOtherWindow = 4;
   QString statusCaption() const;
+  // The icon beside the status text, by the numbers SetLCaption takes.
+  int statusIcon() const { return iconIndex_; }
   // The encoding field (none in a page's strip).
   bool HasEncodingField() const { return fields_[2] != nullptr; }
   QString encodingField() const;
@@ -57,6 +62,11 @@ class StatusStrip : public QObject {
   // A click on field 3 or 4, with the modifier keys held, and where a pop-up would go.
   using PositionClick = std::function<void(int field, Qt::KeyboardModifiers modifiers, QPoint popupAt)>;
   void SetPositionClickHandler(PositionClick handler) { positionClick_ = std::move(handler); }
+  // The windows button (field 0): a click with the modifier keys held; nullptr while the
+  // strip is not built.
+  using WindowButtonClick = std::function<void(Qt::KeyboardModifiers modifiers)>;
+  void SetWindowButtonHandler(WindowButtonClick handler) { windowButtonClick_ = std::move(handler); }
+  QToolButton* windowButton() const { return fields_[0]; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,8 +82,10 @@ class StatusStrip : public QObject {
   QAction* lineFieldAction_ = nullptr;
   QString positionText_, lineText_;
   PositionClick positionClick_;
+  WindowButtonClick windowButtonClick_;
   std::optional<Qt::KeyboardModifiers> clickModifiers_;
   QLabel* icon_ = nullptr;
+  int iconIndex_ = -1;
   QLabel* text_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QTimer* progressRedraw_ = nullptr;

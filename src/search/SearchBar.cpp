@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "document/EditorKeys.h"
 #include "messages/Catalogs.h"
 #include "platform/Icons.h"
 
@@ -225,6 +226,19 @@ void SearchBar::autoComplete(int index) {
   completing_ = false;
 }
 
+bool SearchBar::IsWindowKey(QObject* watched, const QKeyEvent* key) {
+  bool ours = false;
+  for (int i = 0; i < 9; ++i) ours = ours || watched == options_[i];
+  for (int i = 0; i < 2; ++i) ours = ours || watched == fields_[i] || watched == fields_[i]->lineEdit();
+  if (!ours || document::ModifierStateOf(key->modifiers()) != document::kCtrlBit) return false;
+  const int vk = document::VirtualKeyCode(*key);
+  if (vk != document::kVkTab && vk != 'Q') return false;
+  // Held down, Tab steps on through the windows; Q would close them all again.
+  if (!key->isAutoRepeat() || vk == document::kVkTab)
+    Q_EMIT commandKey(vk == 'Q' ? QStringLiteral("mnu_WinCloseAll") : QStringLiteral("NextWindow"));
+  return true;
+}
+
 bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == optionsButton_) {
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) hoverTimer_->start();
@@ -234,6 +248,7 @@ bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Leave && !panelPinned()) hoverTimer_->start();
     return QToolBar::eventFilter(watched, event);
   }
+  if (event->type() == QEvent::KeyPress && IsWindowKey(watched, static_cast<QKeyEvent*>(event))) return true;
   for (int i = 0; i < 9; ++i) {
     if (watched != options_[i]) continue;
     if (event->type() == QEvent::FocusIn) mode_ = 2;

@@ -9,6 +9,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QTimer;
 class QToolButton;
 
@@ -64,11 +65,15 @@ class SearchBar : public QToolBar {
   void listRequested(Qt::KeyboardModifiers modifiers);
   // F2 in a field: the document is saved (the field keeps the key too).
   void saveRequested();
+  // A key of the window's own in a field (Ctrl+Tab, Ctrl+Q): the command of that name.
+  void commandKey(const QString& command);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Ctrl+Tab and Ctrl+Q in a field or on an option box: the window's commands.
+  bool IsWindowKey(QObject* watched, const QKeyEvent* key);
   void buildPanel();
   void hoverCheck();
   void autoComplete(int index);

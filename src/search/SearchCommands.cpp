@@ -44,6 +44,7 @@ SearchCommands::SearchCommands(host::WindowContext& context) : FeatureModule(con
     if (searchState_.trace) RepaintSearchMarks(false);
   });
   connect(searchBar_, &SearchBar::saveRequested, this, [this] { ctx_.RunCommand(QStringLiteral("mnu_Save")); });
+  connect(searchBar_, &SearchBar::commandKey, this, [this](const QString& command) { ctx_.RunCommand(command); });
   connect(searchBar_, &SearchBar::listRequested, this,
           [this](Qt::KeyboardModifiers m) { ctx_.substitutions().SetPozList(m); });
   connect(searchBar_, &SearchBar::optionEscapePressed, this, [this] {

@@ -179,11 +179,7 @@ void MainWindow::LoadSequence() {
     process_.colourDepth = screen->depth();
     host::ApplyScreenMetrics(process_, screen->logicalDotsPerInchX());
   }
-  // Until stored placements come with the program-windows feature: the default size,
-  // grown to most of today's screens so that the toolbars fit on their rows.
-  QSize first(process_.defaultWidth, process_.defaultHeight);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) first = first.expandedTo(screen->availableSize() * 3 / 4);
-  resize(first);
+  windows_->RestorePlacement();
   process_.threadLocale = platform::DetectThreadLocale();
   const char* const topMenus[] = {"mnu_File", "mnu_Work", "mnu_view", "mnu_Window"};
   for (int i = 0; i < 4; ++i)

@@ -110,6 +110,7 @@ class MainWindow : public QMainWindow {
   textops::SubstitutionCommands& substitutionCommands() { return *substitutions_; }
   textops::ClipboardCommands& clipboardCommands() { return *clipboard_; }
   textops::PositionCommands& positionCommands() { return *positions_; }
+  windows::WindowCommands& windowCommands() { return *windows_; }
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -35,6 +35,7 @@ std::pair<Press, Press> PressesOf(int vk) {
       {'C', Qt::Key_C, 0x421, 46},          {'V', Qt::Key_V, 0x41C, 47},
       {'Y', Qt::Key_Y, 0x41D, 21},          {'Z', Qt::Key_Z, 0x42F, 44},
       {'F', Qt::Key_F, 0x410, 33},          {'R', Qt::Key_R, 0x41A, 19},
+      {'N', Qt::Key_N, 0x422, 49},          {'Q', Qt::Key_Q, 0x419, 16},
       {192, Qt::Key_QuoteLeft, 0x401, 41},  {222, Qt::Key_Apostrophe, 0x42D, 40},
       {kVkOemMinus, Qt::Key_Minus, Qt::Key_Minus, 12}, {kVkOemPlus, Qt::Key_Equal, Qt::Key_Equal, 13},
       {220, Qt::Key_Backslash, Qt::Key_Backslash, 43},
