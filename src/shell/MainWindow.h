@@ -30,6 +30,10 @@ namespace tvx::encodings {
 class EncodingCommands;
 class RecodeCommands;
 }
+namespace tvx::filelists {
+class FileListCommands;
+class HistoryCommands;
+}  // namespace tvx::filelists
 namespace tvx::search {
 class SearchCommands;
 }
@@ -110,6 +114,8 @@ class MainWindow : public QMainWindow {
   textops::SubstitutionCommands& substitutionCommands() { return *substitutions_; }
   textops::ClipboardCommands& clipboardCommands() { return *clipboard_; }
   textops::PositionCommands& positionCommands() { return *positions_; }
+  filelists::HistoryCommands& historyCommands() { return *history_; }
+  filelists::FileListCommands& fileListCommands() { return *fileLists_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -165,6 +171,8 @@ class MainWindow : public QMainWindow {
   textops::ClipboardCommands* clipboard_ = nullptr;
   textops::PositionCommands* positions_ = nullptr;
   windows::WindowCommands* windows_ = nullptr;
+  filelists::HistoryCommands* history_ = nullptr;
+  filelists::FileListCommands* fileLists_ = nullptr;
 };
 
 }  // namespace tvx::shell
