@@ -2,6 +2,7 @@
 // list menu, stepping by menu and by key, missing files, the slide show, and what new
 // documents and the file dialogs take from the filters.
 #include <QElapsedTimer>
+#include <functional>
 #include <QToolButton>
 
 #include "FileListsWindow.h"
@@ -254,6 +255,82 @@ TEST_F(FileListWindowTest, SlideShowAsksForItsIntervalAndStepsInALoop) {
   }
   EXPECT_EQ(seen, (QStringList{a, b, a}));
   Trigger("mnu_SlideShow");
+}
+
+TEST_F(FileListWindowTest, TheMenusPopUpOnlyWhileTheFileManagerIsOn) {
+  const QString a = File("a.txt");
+  w = start({"/edit", a});
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    const char* popup;
+  };
+  const Case cases[] = {
+      {"F12", [this] { Press(Qt::Key_F12, Qt::NoModifier); }, "mnu_ListFilesS"},
+      {"F11", [this] { Trigger("mnu_OpenAsShow"); }, "mnu_ListFiles"},
+      {"the menu bar's list menu", [this] {
+         w->menu("mnu_FileList")->popup(QPoint(0, 0));
+         QApplication::processEvents();
+         EXPECT_FALSE(w->menu("mnu_FileList")->isVisible());
+       }, "mnu_ListFilesS"},
+  };
+  for (const bool on : {false, true}) {
+    if (files().on() != on) Trigger("mnu_IsQuickFiles");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? " on" : " off"));
+      QMenu* popup = w->menu(c.popup);
+      popup->hide();
+      c.act();
+      EXPECT_EQ(popup->isVisible(), on);
+      popup->hide();
+    }
+  }
+  EXPECT_EQ(ListCaptions(), QStringList{"a.txt"});
+}
+
+TEST_F(FileListWindowTest, TheFavoritesViewListsWhatTheFavoritesFeatureGives) {
+  const QString a = File("a.txt"), b = File("b.rtf", "{\\rtf1 b}"), c = File("c.txt");
+  testsupport::writeAll(ini(), "[Setup]\r\nIsQuickFiles=-1\r\nListCase=2\r\n");
+  w = start({"/edit", a});
+  EXPECT_EQ(w->menu("mnu_FileList")->title(), "Избранное");
+  // Without the favorites feature the view is empty and its submenus stay hidden.
+  ShowList();
+  EXPECT_EQ(ListCaptions(), QStringList{"Список пуст"});
+  EXPECT_FALSE(Item("mnu_Favor(0)")->isVisible());
+  int builds = 0;
+  tvx::host::FileListService& lists = w->context().fileLists();
+  lists.SetFavoritesSource([&] {
+    return std::vector<tvx::host::FavoriteEntry>{{c, 0}, {b, 1}, {a, 2}, {path("work/gone.txt"), 2}};
+  });
+  lists.SetListBuiltHook([&] { ++builds; });
+  EXPECT_TRUE(Item("mnu_Favor(0)")->isVisible());
+  ChooseFilter("Текстовые файлы");
+  ShowList();
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(lists.entries(), (QStringList{a, c, path("work/gone.txt")}));
+  EXPECT_EQ(lists.entryGroups(), (std::vector<int>{2, 0, 2}));
+  EXPECT_EQ(lists.position(), 0);
+  EXPECT_EQ(lists.view(), 2);
+  EXPECT_EQ(lists.filterMasks(), "*.txt");
+  EXPECT_EQ(lists.filterCaption(), "Текстовые файлы (*.txt)");
+  EXPECT_EQ(lists.orderCaption(), "Сорт-ка по имени файла");
+  EXPECT_FALSE(Item("mnu_ListFile(2)")->isEnabled());
+  // Marked stale, the list is built again by the next step.
+  lists.MarkStale(false);
+  Trigger("mnu_OpenBtn(2)");
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(Shown(), c);
+}
+
+TEST_F(FileListWindowTest, ADroppedFileChoosesItsFilter) {
+  const QString a = File("a.txt"), page = File("d.rtf", "{\\rtf1 d}");
+  w = start({"/edit", a});
+  const int before = files().currentFilter();
+  w->documentCommands().DropFiles({page});
+  EXPECT_EQ(Shown(), page);
+  EXPECT_NE(files().currentFilter(), before);
+  EXPECT_EQ(files().currentFilter(), FilterIndex("Rtf файлы"));
+  EXPECT_EQ(history().list().items.back().path, page);
 }
 
 }  // namespace
