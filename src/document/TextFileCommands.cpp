@@ -393,7 +393,9 @@ bool TextFileCommands::RenameDocument(const QString& newPath) {
       return fail();
   }
 
-  // The document now lives at the new path: open it from there, where the user was.
+  // The document now lives at the new path: its item in the recent list follows and it
+  // opens from there, where the user was.
+  if (ctx_.history().RenameCurrent(target)) return doc().fullPath == target;
   int start = 0, end = 0;
   TextCmd().GetSelection(start, end);
   if (!ctx_.documents().OpenDocument(target, process().encoding.currentEncoding)) return false;

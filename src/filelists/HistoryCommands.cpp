@@ -229,6 +229,16 @@ void HistoryCommands::NewDocumentStarted() {
     if (QAction* a = ctx_.menuItem(ItemName(i))) a->setChecked(i == last);
 }
 
+bool HistoryCommands::RenameCurrent(const QString& path) {
+  if (list_.items.empty()) return false;
+  RecentItem& item = list_.items[size_t(list_.current)];
+  item.path = path;
+  item.webStep = 0;
+  ShowItems();
+  SelectItem(list_.current);
+  return true;
+}
+
 void HistoryCommands::WriteSettings(QStringList* failures) {
   (void)failures;
   Save_AuditText();

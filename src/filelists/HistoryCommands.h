@@ -28,6 +28,7 @@ class HistoryCommands : public host::FeatureModule, public host::HistoryService 
   void Save_AuditText() override;
   QString Get_AuditText() override;
   void NewDocumentStarted() override;
+  bool RenameCurrent(const QString& path) override;
 
   // host::FeatureModule
   void WriteSettings(QStringList* failures) override;

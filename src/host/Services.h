@@ -146,6 +146,9 @@ class HistoryService {
   virtual QString Get_AuditText() = 0;
   // A new, unnamed document was started: Back leads to the last item again.
   virtual void NewDocumentStarted() = 0;
+  // The shown document was moved to path: its item takes the new path and is opened from
+  // there. False when there is no item (the caller opens the document itself).
+  virtual bool RenameCurrent(const QString& path) = 0;
 };
 
 // One favorite as the favorites feature lists it for the file manager.

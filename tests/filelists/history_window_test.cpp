@@ -202,4 +202,21 @@ TEST_F(HistoryWindowTest, ReopenStoresTheHistoryAndGoesBackToTheStoredPosition) 
   EXPECT_EQ(tvx::filelists::ReadAuditText(ini()).trimmed(), a + "|3|5|0");
 }
 
+TEST_F(HistoryWindowTest, AMovedDocumentsItemFollowsItAndKeepsThePosition) {
+  const QString a = File("a.txt"), b = File("b.txt", "0123456789\n"), moved = path("work/sub/moved.txt");
+  w = start({"/edit", a});
+  Open(b);
+  w->TextCmd()->SetSelection(2, 4);
+  dialogs_.answerMessage(MsgResult::Yes);
+  ASSERT_TRUE(w->textFileCommands().RenameDocument(moved));
+  EXPECT_EQ(Shown(), moved);
+  EXPECT_EQ(RecentCaptions(*w), (QStringList{a, moved}));
+  EXPECT_TRUE(Item("mnu_FileLasted(1)")->isChecked());
+  int s = -1, e = -1;
+  w->TextCmd()->GetSelection(s, e);
+  EXPECT_EQ(std::make_pair(s, e), std::make_pair(2, 4));
+  Trigger("mnu_FileLast");
+  EXPECT_EQ(Item("mnu_FileNext")->toolTip(), "Вперед к :\r\n" + moved);
+}
+
 }  // namespace
