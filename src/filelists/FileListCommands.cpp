@@ -552,9 +552,7 @@ void FileListCommands::SlideTick() {
     if (QWidget* w = ctx_.window()) w->close();
     return;
   }
-  slideStepRunning_ = true;
   OpenNextPrevFile(false);
-  slideStepRunning_ = false;
   if (slide_ != 0) {
     ShowSlideCaption();
     slideTimer_->start(slideTime_ * 1000);

@@ -97,8 +97,6 @@ class FileListCommands : public host::FeatureModule, public host::FileListServic
   int slide_ = 0;
   int slideTime_ = -1;
   QTimer* slideTimer_ = nullptr;
-  bool slideStepRunning_ = false;
-  bool closeAfterStep_ = false;
   std::function<std::vector<host::FavoriteEntry>()> favorites_;
   std::function<void()> builtHook_;
 };

@@ -2,11 +2,13 @@
 // list menu, stepping by menu and by key, missing files, the slide show, and what new
 // documents and the file dialogs take from the filters.
 #include <QElapsedTimer>
+#include <QTest>
 #include <functional>
 #include <QToolButton>
 
 #include "FileListsWindow.h"
 #include "platform/IniFile.h"
+#include "platform/KeyState.h"
 #include "settings/RawSections.h"
 
 namespace {
@@ -254,7 +256,27 @@ TEST_F(FileListWindowTest, SlideShowAsksForItsIntervalAndStepsInALoop) {
     if (Shown() != seen.last()) seen << Shown();
   }
   EXPECT_EQ(seen, (QStringList{a, b, a}));
+  EXPECT_TRUE(w->statusStrip().statusCaption().endsWith(" [Слайд-шоу по кругу]"))
+      << w->statusStrip().statusCaption().toStdString();
   Trigger("mnu_SlideShow");
+  EXPECT_FALSE(w->statusStrip().statusCaption().contains("Слайд-шоу"));
+}
+
+TEST_F(FileListWindowTest, EscapeHeldWhenTheSlideShowStepsClosesTheWindow) {
+  const QString a = File("a.txt");
+  File("b.txt");
+  w = start({"/edit", a});
+  dialogs_.answerInput("1");
+  Trigger("mnu_SlideShow");
+  ASSERT_EQ(files().slideShow(), 2);
+  tvx::platform::KeyState::instance().setDown(Qt::Key_Escape, true);
+  QElapsedTimer t;
+  t.start();
+  while (w->isVisible() && t.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  tvx::platform::KeyState::instance().setDown(Qt::Key_Escape, false);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(files().slideShow(), 0);
+  EXPECT_EQ(Shown(), a);
 }
 
 TEST_F(FileListWindowTest, TheMenusPopUpOnlyWhileTheFileManagerIsOn) {
@@ -331,6 +353,29 @@ TEST_F(FileListWindowTest, ADroppedFileChoosesItsFilter) {
   EXPECT_NE(files().currentFilter(), before);
   EXPECT_EQ(files().currentFilter(), FilterIndex("Rtf файлы"));
   EXPECT_EQ(history().list().items.back().path, page);
+}
+
+TEST_F(FileListWindowTest, MenuKeysChooseTheViewsWhileTheFileManagerIsOn) {
+  const QString a = File("a.txt");
+  w = start({"/edit", a});
+  w->activateWindow();
+  QApplication::setActiveWindow(w.get());
+  QWidget* view = w->TextCmd()->RichEdithWnd();
+  QTest::keyClick(view, Qt::Key_F9, Qt::ShiftModifier);
+  ASSERT_TRUE(files().on());
+  const struct {
+    Qt::KeyboardModifiers modifiers;
+    int view;
+  } cases[] = {{Qt::ControlModifier, 1}, {Qt::ControlModifier | Qt::ShiftModifier, 2}, {Qt::ShiftModifier, 0}};
+  for (const auto& c : cases) {
+    QTest::keyClick(view, Qt::Key_F11, c.modifiers);
+    EXPECT_EQ(files().view(), c.view) << int(c.modifiers);
+  }
+  QTest::keyClick(view, Qt::Key_F11);
+  EXPECT_TRUE(w->menu("mnu_ListFiles")->isVisible());
+  w->menu("mnu_ListFiles")->hide();
+  QTest::keyClick(view, Qt::Key_F9, Qt::ShiftModifier);
+  EXPECT_FALSE(files().on());
 }
 
 }  // namespace
