@@ -166,7 +166,9 @@ QAction* FileListCommands::FilterItem(int index) {
   auto* a = new QAction(menu);
   a->setObjectName(name);
   a->setCheckable(true);
-  connect(a, &QAction::triggered, this, [this, index] { ChooseFilter(index); });
+  connect(a, &QAction::triggered, this, [this, index] {
+    if (!process().loading) ChooseFilter(index);
+  });
   menu->insertAction(ctx_.menuItem(QStringLiteral("mnu_t22")), a);
   return a;
 }
@@ -324,7 +326,9 @@ QAction* FileListCommands::ListItem(int index) {
   auto* a = new QAction(menu);
   a->setObjectName(name);
   a->setCheckable(true);
-  connect(a, &QAction::triggered, this, [this, index] { ClickItem(index); });
+  connect(a, &QAction::triggered, this, [this, index] {
+    if (!process().loading) ClickItem(index);
+  });
   menu->addAction(a);
   return a;
 }

@@ -66,7 +66,9 @@ QAction* HistoryCommands::Item(int index) {
   auto* a = new QAction(menu);
   a->setObjectName(ItemName(index));
   a->setCheckable(true);
-  connect(a, &QAction::triggered, this, [this, index] { SelectItem(index); });
+  connect(a, &QAction::triggered, this, [this, index] {
+    if (!process().loading) SelectItem(index);
+  });
   // After the items before it, ahead of the separator.
   QAction* before = ctx_.menuItem(QStringLiteral("mnu_t15"));
   if (!before) {

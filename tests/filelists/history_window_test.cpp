@@ -28,6 +28,10 @@ TEST_F(HistoryWindowTest, OpeningAfterGoingBackForgetsTheFilesThatFollowed) {
   Open(b);
   Open(c);
   EXPECT_EQ(RecentCaptions(*w), (QStringList{a, b, c}));
+  // The items stand above the separator and Back, oldest first.
+  QStringList order;
+  for (QAction* item : w->menu("mnu_history")->actions()) order << (item->isSeparator() ? "-" : item->text());
+  EXPECT_EQ(order.mid(0, 5), (QStringList{a, b, c, "-", "Назад    [Alt + Стрелка вверх]"}));
   Press(Qt::Key_Up, Qt::AltModifier);
   EXPECT_EQ(Shown(), b);
   Trigger("mnu_FileLast");
