@@ -333,6 +333,7 @@ void DocumentCommands::OpenCommand() {
   if (!chosen) return;
   ctx_.fileDialogs().openEncoding = chosen->encodingIndex - 1;
   ctx_.fileDialogs().previewOn = chosen->previewOn;
+  ctx_.fileLists().SetCurrentFilter(chosen->filterIndex);
   if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
     // Shift: the file opens in a window of its own once the key is let go.
     ctx_.programWindows().OpenInNewWindow(chosen->path, doc().editMode);

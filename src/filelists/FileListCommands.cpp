@@ -209,6 +209,14 @@ void FileListCommands::FilterForOpenedFile(const QString& extension) {
   ShowFilterChecks();
 }
 
+void FileListCommands::SetCurrentFilter(int index) {
+  if (index < 0 || index >= int(EnsureFilters().size()) || index == current_) return;
+  current_ = index;
+  position_ = -1;
+  upToDate_ = false;
+  ShowFilterChecks();
+}
+
 QString FileListCommands::DefaultExtension() { return DefaultExtensionFor(EnsureFilters()[size_t(current_)].masks); }
 
 QString FileListCommands::DialogFilter(int* currentIndex) {

@@ -47,6 +47,7 @@ class FileListCommands : public host::FeatureModule, public host::FileListServic
   void MarkStale(bool clearPosition) override;
   void FollowExtension(const QString& extension) override;
   void FilterForOpenedFile(const QString& extension) override;
+  void SetCurrentFilter(int index) override;
   QString DefaultExtension() override;
   QString DialogFilter(int* currentIndex) override;
   void Rebuild(bool force) override;

@@ -168,6 +168,8 @@ class FileListService {
   virtual void FollowExtension(const QString& extension) = 0;
   // The first filter that lists this extension becomes current (none: it stays).
   virtual void FilterForOpenedFile(const QString& extension) = 0;
+  // The filter chosen in a file dialog becomes current.
+  virtual void SetCurrentFilter(int index) = 0;
   // The extension of a new document under the current filter ("txt" without one).
   virtual QString DefaultExtension() = 0;
   // The Open and Save As dialogs' file types ("caption|masks|...") and the current one.

@@ -217,6 +217,16 @@ TEST_F(FileListWindowTest, ANewDocumentTakesTheExtensionOfTheFilter) {
   Trigger("mnu_Open");
   EXPECT_TRUE(seen.filter.startsWith("Файлы с текущим расширением (*.htm)|*.htm|Текстовые файлы (*.txt)|*.txt|"));
   EXPECT_EQ(seen.filterIndex, FilterIndex("Web страницы"));
+  // The filter chosen in the dialog becomes the current one.
+  const QString doc = File("doc.txt");
+  tvx::platform::FileDialogResult chosen;
+  chosen.path = doc;
+  chosen.filterIndex = FilterIndex("Все файлы");
+  dialogs_.answerFile(chosen);
+  Trigger("mnu_Open");
+  EXPECT_EQ(Shown(), doc);
+  EXPECT_EQ(files().currentFilter(), FilterIndex("Все файлы"));
+  EXPECT_EQ(w->menu("mnu_ListFiles")->title(), "Все файлы (*.*)");
 }
 
 TEST_F(FileListWindowTest, SlideShowAsksForItsIntervalAndStepsInALoop) {
