@@ -49,13 +49,15 @@ FileListCommands::FileListCommands(host::WindowContext& context) : FeatureModule
     OnMenu(QStringLiteral("mnu_ListSort(%1)").arg(i), [this, i] { ChooseOrder(i); });
   }
   OnMenu(QStringLiteral("mnu_FilesFilter(0)"), [this] { ChooseFilter(0); });
-  OnMenu(QStringLiteral("mnu_ListFile(0)"), [this] { ClickItem(0); });
+  OnMenu(QStringLiteral("mnu_ListFile(0)"), [this] { ClickItem(0, QGuiApplication::queryKeyboardModifiers()); });
   OnMenu(QStringLiteral("mnu_OpenAsShow"), [this] { ShowSettingsMenu(); });
   OnMenu(QStringLiteral("mnu_OpenBtn(0)"), [this] { OpenFirst(); });
-  OnMenu(QStringLiteral("mnu_OpenBtn(1)"), [this] { OpenNextPrevFile(true); });
-  OnMenu(QStringLiteral("mnu_OpenBtn(2)"), [this] { OpenNextPrevFile(false); });
+  OnMenu(QStringLiteral("mnu_OpenBtn(1)"),
+         [this] { OpenNextPrevFile(true, QGuiApplication::queryKeyboardModifiers()); });
+  OnMenu(QStringLiteral("mnu_OpenBtn(2)"),
+         [this] { OpenNextPrevFile(false, QGuiApplication::queryKeyboardModifiers()); });
   OnMenu(QStringLiteral("mnu_OpenBtn(3)"), [this] { OpenLast(); });
-  OnMenu(QStringLiteral("mnu_SlideShow"), [this] { SlideShowCommand(); });
+  OnMenu(QStringLiteral("mnu_SlideShow"), [this] { SlideShowCommand(QGuiApplication::queryKeyboardModifiers()); });
   // The top menu "mnu_FileList" is a button: it shows the list instead of opening itself.
   if (QMenu* top = ctx_.menu(QStringLiteral("mnu_FileList")))
     connect(top, &QMenu::aboutToShow, this, [this, top] {
@@ -335,7 +337,7 @@ QAction* FileListCommands::ListItem(int index) {
   a->setObjectName(name);
   a->setCheckable(true);
   connect(a, &QAction::triggered, this, [this, index] {
-    if (!process().loading) ClickItem(index);
+    if (!process().loading) ClickItem(index, QGuiApplication::queryKeyboardModifiers());
   });
   menu->addAction(a);
   return a;
@@ -416,14 +418,14 @@ void FileListCommands::ShowSettingsMenu() {
   if (on_) PopUp(QStringLiteral("mnu_ListFiles"));
 }
 
-void FileListCommands::ClickItem(int index) {
+void FileListCommands::ClickItem(int index, Qt::KeyboardModifiers held) {
   if (index >= kListMenuItems) {
     ShowMessage(ctx_.messages(),
                 CatalogText(5, 8, {QString::number(entries_.size()), QString::number(kListMenuItems)}),
                 platform::MsgIcon::Information);
     return;
   }
-  OpenEntry(index);
+  OpenEntry(index, held);
 }
 
 void FileListCommands::ShowPositionCheck(int oldPosition) {
@@ -436,10 +438,10 @@ void FileListCommands::ShowPositionCheck(int oldPosition) {
     if (QAction* a = item(position_)) a->setChecked(true);
 }
 
-bool FileListCommands::OpenEntry(int index, bool quiet) {
+bool FileListCommands::OpenEntry(int index, Qt::KeyboardModifiers held, bool quiet) {
   if (index < 0 || index >= entries_.size() || entries_[index].isEmpty()) return false;
   const QString full = view_ == 0 ? folder() + u'/' + entries_[index] : entries_[index];
-  if (QGuiApplication::queryKeyboardModifiers() == Qt::ShiftModifier) {
+  if (held == Qt::ShiftModifier) {
     ctx_.programWindows().OpenInNewWindow(full, doc().editMode);
     return true;
   }
@@ -456,17 +458,17 @@ bool FileListCommands::OpenEntry(int index, bool quiet) {
 
 void FileListCommands::OpenFirst() {
   Rebuild(false);
-  OpenEntry(0);
+  OpenEntry(0, QGuiApplication::queryKeyboardModifiers());
   ctx_.SetFocusCurAll();
 }
 
 void FileListCommands::OpenLast() {
   Rebuild(false);
-  OpenEntry(int(entries_.size()) - 1);
+  OpenEntry(int(entries_.size()) - 1, QGuiApplication::queryKeyboardModifiers());
   ctx_.SetFocusCurAll();
 }
 
-void FileListCommands::OpenNextPrevFile(bool back) {
+void FileListCommands::OpenNextPrevFile(bool back, Qt::KeyboardModifiers held) {
   Rebuild(false);
   int target = back ? position_ - 1 : position_ + 1;
   for (;;) {
@@ -487,7 +489,7 @@ void FileListCommands::OpenNextPrevFile(bool back) {
       return;
     }
     const QString entry = target < entries_.size() ? entries_[target] : QString();
-    if (OpenEntry(target, /*quiet=*/true)) return;
+    if (OpenEntry(target, held, /*quiet=*/true)) return;
     const QString full = view_ == 0 ? folder() + u'/' + entry : WithoutAnchor(entry);
     if (!entry.isEmpty() && QFileInfo(full).isFile()) return;  // the user kept the document: no stepping over it
     const int neighbour = back ? target - 1 : target + 1;
@@ -508,13 +510,12 @@ void FileListCommands::OpenNextPrevFile(bool back) {
 
 int FileListCommands::slideInterval() const { return slideTimer_->interval(); }
 
-void FileListCommands::SlideShowCommand() {
+void FileListCommands::SlideShowCommand(Qt::KeyboardModifiers held) {
   if (slide_ != 0) {
     StopSlideShow();
     return;
   }
-  const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
-  const int mode = mods == Qt::ShiftModifier || mods == (Qt::ShiftModifier | Qt::AltModifier) ? 1 : 2;
+  const int mode = held == Qt::ShiftModifier || held == (Qt::ShiftModifier | Qt::AltModifier) ? 1 : 2;
   const QString name = CatalogEntry(2, 8) + CatalogEntry(2, mode == 1 ? 10 : 9);
   if (!on_) SetOn(true, true);
   if (slideTime_ < 0) slideTime_ = settings::ReadSetupNumber(process().settings, QStringLiteral("SlideTime"));

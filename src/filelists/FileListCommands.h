@@ -31,13 +31,16 @@ class FileListCommands : public host::FeatureModule, public host::FileListServic
   void ShowListMenu();
   // F11: the file manager's own menu as a pop-up.
   void ShowSettingsMenu();
-  void ClickItem(int index);
-  bool OpenEntry(int index, bool quiet = false);
-  void OpenNextPrevFile(bool back);
+  // held: the modifier keys; Shift alone opens the entry in a window of its own.
+  void ClickItem(int index, Qt::KeyboardModifiers held);
+  // quiet: a missing file is not reported (the stepping speaks itself).
+  bool OpenEntry(int index, Qt::KeyboardModifiers held, bool quiet = false);
+  void OpenNextPrevFile(bool back, Qt::KeyboardModifiers held = {});
   void OpenFirst();
   void OpenLast();
-  // mnu_SlideShow: starts (asking for the interval) or stops the slide show.
-  void SlideShowCommand();
+  // mnu_SlideShow: starts (asking for the interval) or stops the slide show; Shift or
+  // Alt+Shift held: it runs to the end of the list, else in a loop.
+  void SlideShowCommand(Qt::KeyboardModifiers held);
   // 0 off, 1 to the end of the list, 2 in a loop.
   int slideShow() const { return slide_; }
   int slideInterval() const;

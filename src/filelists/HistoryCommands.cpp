@@ -30,7 +30,7 @@ void SetTip(QAction* action, const QString& tip) {
 }  // namespace
 
 HistoryCommands::HistoryCommands(host::WindowContext& context) : FeatureModule(context) {
-  OnMenu(ItemName(0), [this] { SelectItem(0); });
+  OnMenu(ItemName(0), [this] { SelectItem(0, QGuiApplication::queryKeyboardModifiers()); });
   OnMenu(QStringLiteral("mnu_FileLast"), [this] { Back(); });
   OnMenu(QStringLiteral("mnu_FileNext"), [this] { Forward(); });
   OnMenu(QStringLiteral("mnu_historyMsg"), [this] { ShowNote(); });
@@ -67,7 +67,7 @@ QAction* HistoryCommands::Item(int index) {
   a->setObjectName(ItemName(index));
   a->setCheckable(true);
   connect(a, &QAction::triggered, this, [this, index] {
-    if (!process().loading) SelectItem(index);
+    if (!process().loading) SelectItem(index, QGuiApplication::queryKeyboardModifiers());
   });
   // After the items before it, ahead of the separator.
   QAction* before = ctx_.menuItem(QStringLiteral("mnu_t15"));
@@ -127,9 +127,9 @@ void HistoryCommands::Fill_FileLasted(const QString& path) {
   SetForward(-1);
 }
 
-void HistoryCommands::SelectItem(int index) {
+void HistoryCommands::SelectItem(int index, Qt::KeyboardModifiers held) {
   if (index < 0 || index >= int(list_.items.size())) return;
-  if (QGuiApplication::queryKeyboardModifiers() == Qt::ShiftModifier) {
+  if (held == Qt::ShiftModifier) {
     ctx_.programWindows().OpenInNewWindow(list_.items[size_t(index)].path, doc().editMode);
     return;
   }
@@ -175,7 +175,7 @@ void HistoryCommands::Back() {
   if (list_.items.empty()) return;
   list_.direction = 2;
   list_.navState = 2;
-  SelectItem(list_.current > 0 ? list_.current - 1 : 0);
+  SelectItem(list_.current > 0 ? list_.current - 1 : 0, QGuiApplication::queryKeyboardModifiers());
   list_.direction = 0;
   list_.navState = 0;
 }
@@ -183,7 +183,7 @@ void HistoryCommands::Back() {
 void HistoryCommands::Forward() {
   list_.direction = 1;
   list_.navState = 1;
-  if (list_.current < int(list_.items.size()) - 1) SelectItem(list_.current + 1);
+  if (list_.current < int(list_.items.size()) - 1) SelectItem(list_.current + 1, QGuiApplication::queryKeyboardModifiers());
   list_.direction = 0;
   list_.navState = 0;
 }
@@ -237,7 +237,7 @@ bool HistoryCommands::RenameCurrent(const QString& path) {
   item.path = path;
   item.webStep = 0;
   ShowItems();
-  SelectItem(list_.current);
+  SelectItem(list_.current, {});
   return true;
 }
 

@@ -14,7 +14,8 @@ class HistoryCommands : public host::FeatureModule, public host::HistoryService 
  public:
   explicit HistoryCommands(host::WindowContext& context);
 
-  void SelectItem(int index);
+  // held: the modifier keys; Shift alone opens the item in a window of its own.
+  void SelectItem(int index, Qt::KeyboardModifiers held);
   void Back();
   void Forward();
   void ShowNote();

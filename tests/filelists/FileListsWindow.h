@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QTest>
 #include <memory>
 
 #include "../document/EditorTestSupport.h"
@@ -49,7 +50,12 @@ class FileListsWindowTest : public testsupport::WindowTest {
     ASSERT_NE(a, nullptr) << name.toStdString();
     a->trigger();
   }
-  void Press(int key, Qt::KeyboardModifiers modifiers) { editortest::pressKey(*w->TextCmd(), key, modifiers); }
+  void Press(int key, Qt::KeyboardModifiers modifiers) {
+    editortest::pressKey(*w->TextCmd(), key, modifiers);
+    // The application keeps the modifiers of the last key event: the keys are let go,
+    // or commands that look at the held keys would see them still down.
+    QTest::keyRelease(w->TextCmd()->RichEdithWnd(), Qt::Key_Alt, Qt::NoModifier);
+  }
   // The boxes shown since the last call.
   std::vector<ShownBox> Boxes() {
     std::vector<ShownBox> out(dialogs_.shown().begin() + long(seen_), dialogs_.shown().end());

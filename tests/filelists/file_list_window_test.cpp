@@ -386,6 +386,53 @@ TEST_F(FileListWindowTest, MenuKeysChooseTheViewsWhileTheFileManagerIsOn) {
   w->menu("mnu_ListFiles")->hide();
   QTest::keyClick(view, Qt::Key_F9, Qt::ShiftModifier);
   EXPECT_FALSE(files().on());
+  // The application keeps the modifiers of the last key event: let go of them.
+  QTest::keyRelease(view, Qt::Key_Shift, Qt::NoModifier);
+  EXPECT_EQ(QGuiApplication::queryKeyboardModifiers(), Qt::NoModifier);
+}
+
+TEST_F(FileListWindowTest, ShiftOnAListItemOpensItInAWindowOfItsOwn) {
+  const QString a = File("a.txt");
+  File("b.txt");
+  testsupport::writeAll(ini(), "[Setup]\r\nIsQuickFiles=-1\r\n");
+  w = start({"/list", a});
+  ShowList();
+  files().ClickItem(1, Qt::ShiftModifier);
+  ASSERT_EQ(programs_.started.size(), 1u);
+  EXPECT_EQ(programs_.started[0].arguments, (QStringList{"/list", path("work/b.txt")}));
+  EXPECT_EQ(Shown(), a);
+  EXPECT_TRUE(Item("mnu_ListFile(0)")->isChecked());
+}
+
+TEST_F(FileListWindowTest, AtTheLastFileTheSlideShowLoopsOrEnds) {
+  const QString a = File("a.txt"), b = File("b.txt");
+  struct Case {
+    const char* name;
+    Qt::KeyboardModifiers held;
+    int state;
+    QString shownAfter;
+    int boxesAfter;
+  };
+  const Case cases[] = {
+      {"loop", Qt::NoModifier, 2, a, 0},
+      {"to the end, Shift", Qt::ShiftModifier, 1, b, 1},
+      {"to the end, Alt+Shift", Qt::ShiftModifier | Qt::AltModifier, 1, b, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Close();
+    w = start({"/edit", b});
+    dialogs_.answerInput("40");
+    files().SlideShowCommand(c.held);
+    ASSERT_EQ(files().slideShow(), c.state);
+    Boxes();
+    files().OpenNextPrevFile(false);
+    EXPECT_EQ(Shown(), c.shownAfter);
+    const std::vector<ShownBox> boxes = Boxes();
+    ASSERT_EQ(int(boxes.size()), c.boxesAfter);
+    if (c.boxesAfter) EXPECT_EQ(boxes[0].text, "Достигнут конец списка!");
+    EXPECT_EQ(files().slideShow(), c.state == 1 ? 0 : 2);
+  }
 }
 
 }  // namespace

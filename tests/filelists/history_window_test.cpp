@@ -223,4 +223,21 @@ TEST_F(HistoryWindowTest, AMovedDocumentsItemFollowsItAndKeepsThePosition) {
   EXPECT_EQ(Item("mnu_FileNext")->toolTip(), "Вперед к :\r\n" + moved);
 }
 
+TEST_F(HistoryWindowTest, ShiftOnAnItemOpensItInAWindowOfItsOwn) {
+  const QString a = File("a.txt"), b = File("b.txt");
+  for (const bool edit : {true, false}) {
+    SCOPED_TRACE(edit ? "edit" : "view");
+    Close();
+    programs_.started.clear();
+    w = start({edit ? "/edit" : "/list", a});
+    Open(b);
+    history().SelectItem(0, Qt::ShiftModifier);
+    ASSERT_EQ(programs_.started.size(), 1u);
+    EXPECT_EQ(programs_.started[0].arguments, (QStringList{edit ? "/edit" : "/list", a}));
+    EXPECT_EQ(Shown(), b);
+    EXPECT_EQ(RecentCaptions(*w), (QStringList{a, b}));
+    EXPECT_EQ(history().list().current, 1);
+  }
+}
+
 }  // namespace
