@@ -104,17 +104,27 @@ void DocumentCommands::ResetChange() {
 }
 
 int DocumentCommands::AskSaveChanges() {
-  if (!IsModified()) return 2;
-  if (setup().isAlwaysSave) return 1;
-  switch (ShowMessage(ctx_.messages(), CatalogText(4, 1, {doc().fullPath}), platform::MsgIcon::Question,
-                      platform::MsgButtons::YesNoCancel)) {
-    case platform::MsgResult::Yes:
-      return 1;
-    case platform::MsgResult::No:
-      return 2;
-    default:
-      return 0;
+  int answer = 2;
+  if (IsModified()) {
+    if (setup().isAlwaysSave) {
+      answer = 1;
+    } else {
+      switch (ShowMessage(ctx_.messages(), CatalogText(4, 1, {doc().fullPath}), platform::MsgIcon::Question,
+                          platform::MsgButtons::YesNoCancel)) {
+        case platform::MsgResult::Yes:
+          answer = 1;
+          break;
+        case platform::MsgResult::No:
+          answer = 2;
+          break;
+        default:
+          return 0;
+      }
+    }
   }
+  // The document is about to be left: its item in the recent list keeps where the user was.
+  ctx_.history().Save_LastedPos();
+  return answer;
 }
 
 bool DocumentCommands::LoadText(bool duringStartup, bool userChoseEncoding) {
@@ -169,7 +179,8 @@ QString DocumentCommands::LoadErrorText(const QString& path, const QString& erro
 
 bool DocumentCommands::OpenDocument(const QString& path, int encoding, host::OpenFlags flags) {
   const ResolvedPath resolved = ResolveDocumentPath(path);
-  if (!resolved.ok) ShowMessage(ctx_.messages(), CatalogText(7, 1, {path}), platform::MsgIcon::Warning);
+  if (!resolved.ok && !flags.quietIfMissing)
+    ShowMessage(ctx_.messages(), CatalogText(7, 1, {path}), platform::MsgIcon::Warning);
   if (!flags.forModeSwitch) {
     const int answer = AskSaveChanges();
     if (answer == 1 && !SaveCommand()) return false;
@@ -231,6 +242,7 @@ bool DocumentCommands::OpenDocument(const QString& path, int encoding, host::Ope
   doc().isNew = false;
   doc().state = 0;
   ResetChange();
+  ctx_.fileLists().FollowExtension(doc().extension);
   SetEditMode(doc().editMode);
   RefreshCaption();
   ctx_.status().SetLCaption(QString());
@@ -240,8 +252,13 @@ bool DocumentCommands::OpenDocument(const QString& path, int encoding, host::Ope
 }
 
 void DocumentCommands::FileOpen(const QString& path, int encoding, host::OpenFlags flags) {
-  OpenDocument(path, encoding, flags);
+  if (OpenDocument(path, encoding, flags)) RecordOpened();
   process().restarting = false;
+}
+
+void DocumentCommands::RecordOpened() {
+  ctx_.fileLists().MarkStale(true);
+  ctx_.history().Fill_FileLasted(doc().fullPath + doc().webAnchor);
 }
 
 void DocumentCommands::NewDocument() {
@@ -249,7 +266,7 @@ void DocumentCommands::NewDocument() {
   TextCmd().SetText(QString());
   TextCmd().SetAutoURLDetect(!setup().notHLinks);
   QString ext = doc().isNew && !doc().extension.isEmpty() ? doc().extension : setup().lastExtRead;
-  if (ext.isEmpty()) ext = QStringLiteral("txt");  // no file-type filter yet
+  if (ext.isEmpty()) ext = ctx_.fileLists().DefaultExtension();
   NameNewDocument(doc(), QDir::currentPath(), ext);
   doc().webView = settings::ListContains(setup().ieList, ext);
   doc().webEdit = settings::ListContains(setup().ieEdit, ext);
@@ -270,6 +287,8 @@ void DocumentCommands::NewDocument() {
   ResetChange();
   TextCmd().SetIsLoadAllText(true);
   TextCmd().SetFocus();
+  ctx_.fileLists().FollowExtension(doc().extension);
+  if (process().startupDone) ctx_.fileLists().MarkStale(false);
   process().documentReady = true;
   ctx_.status().SetLCaption(QString());
 }
@@ -278,7 +297,10 @@ void DocumentCommands::OpenStartupDocument(const QString& path) {
   QString full = path;
   if (platform::isBareName(full)) full = QDir::currentPath() + u'/' + full;
   const bool edit = doc().editMode;
-  if (OpenDocument(full, process().encoding.currentEncoding)) return;
+  if (OpenDocument(full, process().encoding.currentEncoding)) {
+    ctx_.history().Fill_FileLasted(doc().fullPath + doc().webAnchor);
+    return;
+  }
   NewDocument();
   if (!edit) SetEditMode(false);
 }
@@ -287,6 +309,7 @@ void DocumentCommands::NewCommand() {
   const int answer = AskSaveChanges();
   if (answer == 0 || (answer == 1 && !SaveCommand())) return;
   NewDocument();
+  ctx_.history().NewDocumentStarted();
 }
 
 void DocumentCommands::OpenCommand() {
@@ -294,7 +317,7 @@ void DocumentCommands::OpenCommand() {
   request.title = CatalogEntry(7, 4);
   request.folder = doc().folder;
   request.fileName = doc().isNew ? QString() : doc().fileName;
-  request.filter = QStringLiteral("Все файлы|*.*");
+  request.filter = ctx_.fileLists().DialogFilter(&request.filterIndex);
   request.defaultSuffix = doc().extension;
   // The box starts at the last open encoding with detection on, else at the document's.
   request.encodings = ctx_.encodings().EncodingBoxEntries(true);
@@ -310,6 +333,7 @@ void DocumentCommands::OpenCommand() {
   if (!chosen) return;
   ctx_.fileDialogs().openEncoding = chosen->encodingIndex - 1;
   ctx_.fileDialogs().previewOn = chosen->previewOn;
+  ctx_.fileLists().SetCurrentFilter(chosen->filterIndex);
   if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
     // Shift: the file opens in a window of its own once the key is let go.
     ctx_.programWindows().OpenInNewWindow(chosen->path, doc().editMode);
@@ -323,6 +347,10 @@ void DocumentCommands::ReopenCommand() {
   if (doc().isNew) return;
   const int remembered = process().encoding.currentEncoding;
   OpenDocument(doc().fullPath, remembered);
+  if (setup().openLastPos & 1) {
+    ctx_.history().Save_AuditText();
+    ctx_.history().Find_AuditPos();
+  }
   process().restarting = false;
 }
 
@@ -436,7 +464,7 @@ bool DocumentCommands::SaveAsCommand() {
   request.title = CatalogEntry(10, 9);
   request.folder = doc().folder;
   request.fileName = doc().fileName;
-  request.filter = QStringLiteral("Все файлы|*.*");
+  request.filter = ctx_.fileLists().DialogFilter(&request.filterIndex);
   request.defaultSuffix = doc().extension;
   request.encodings = ctx_.encodings().EncodingBoxEntries(false);
   request.encodingIndex = std::max(0, process().encoding.currentEncoding);
@@ -481,7 +509,7 @@ bool DocumentCommands::SaveAsCommand() {
     // Between RTF and plain text the document is read again from its new file.
     doc().state = 0;
     ResetChange();
-    OpenDocument(path, process().encoding.currentEncoding);
+    if (OpenDocument(path, process().encoding.currentEncoding)) RecordOpened();
     return true;
   }
   doc().fullPath = QFileInfo(path).absoluteFilePath();
@@ -492,6 +520,8 @@ bool DocumentCommands::SaveAsCommand() {
   doc().incomplete = false;
   RefreshCaption();
   ApplyWrapSetting();
+  ctx_.fileLists().FollowExtension(doc().extension);
+  RecordOpened();
   process().restarting = false;
   return true;
 }
@@ -532,7 +562,11 @@ bool DocumentCommands::CopyDocumentTo(const QString& path) {
 
 void DocumentCommands::DropFiles(const QStringList& paths) {
   if (paths.isEmpty()) return;
-  if (OpenDocument(paths.first(), encodings::kRowAutomatic)) process().restarting = false;
+  if (OpenDocument(paths.first(), encodings::kRowAutomatic)) {
+    RecordOpened();
+    ctx_.fileLists().FilterForOpenedFile(doc().extension);
+    process().restarting = false;
+  }
   // Every further file opens in a window of its own.
   for (qsizetype i = 1; i < paths.size(); ++i) {
     QCoreApplication::processEvents();

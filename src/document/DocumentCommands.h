@@ -55,6 +55,8 @@ class DocumentCommands : public host::FeatureModule, public host::DocumentServic
   void WriteSettings(QStringList* failures) override;
 
  private:
+  // The file list and the recent list learn of the document just opened or saved as.
+  void RecordOpened();
   // "Ошибка при открытии файла ..." with the system's reason and its number.
   QString LoadErrorText(const QString& path, const QString& error, int errorNumber) const;
   // Save As of a document whose text is not in the editor: the file itself is copied.

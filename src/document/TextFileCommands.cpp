@@ -90,7 +90,7 @@ void TextFileCommands::InsertFromFileCommand() {
   request.folder = platform::folderOf(proposed);
   if (request.folder.isEmpty()) request.folder = doc().folder;
   request.fileName = platform::fileNameOf(proposed);
-  request.filter = QStringLiteral("Все файлы|*.*");
+  request.filter = ctx_.fileLists().DialogFilter(&request.filterIndex);
   request.defaultSuffix = platform::extensionOf(proposed);
   request.encodings = ctx_.encodings().EncodingBoxEntries(true);  // entry 0: "Авто-определение", -1
   request.encodingIndex = ctx_.fileDialogs().insertEncoding + 1;
@@ -116,6 +116,7 @@ void TextFileCommands::InsertFromFileCommand() {
     settings::WriteSetupValue(process().settings, QStringLiteral("SelFile"), name);
   }
   if (!ctx_.fileDialogs().lastSelectionFile.isEmpty()) PasteFromFile(ctx_.fileDialogs().lastSelectionFile);
+  ctx_.fileLists().MarkStale(false);  // the file may be new in the listed folder
   ctx_.SetFocusCur();
 }
 
@@ -205,7 +206,7 @@ void TextFileCommands::SaveSelectionCommand(int mode) {
   request.folder = platform::folderOf(proposed);
   if (request.folder.isEmpty()) request.folder = doc().folder;
   request.fileName = platform::fileNameOf(proposed);
-  request.filter = QStringLiteral("Все файлы|*.*");
+  request.filter = ctx_.fileLists().DialogFilter(&request.filterIndex);
   request.defaultSuffix = platform::extensionOf(proposed);
   request.encodings = ctx_.encodings().EncodingBoxEntries(false);
   int startRow = enc.currentEncoding >= 0 ? enc.currentEncoding : doc().encoding;
@@ -392,7 +393,9 @@ bool TextFileCommands::RenameDocument(const QString& newPath) {
       return fail();
   }
 
-  // The document now lives at the new path: open it from there, where the user was.
+  // The document now lives at the new path: its item in the recent list follows and it
+  // opens from there, where the user was.
+  if (ctx_.history().RenameCurrent(target)) return doc().fullPath == target;
   int start = 0, end = 0;
   TextCmd().GetSelection(start, end);
   if (!ctx_.documents().OpenDocument(target, process().encoding.currentEncoding)) return false;

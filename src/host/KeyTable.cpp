@@ -16,6 +16,7 @@ constexpr int kVkF2 = document::kVkF1 + 1;
 constexpr int kVkF5 = document::kVkF1 + 4;
 constexpr int kVkF6 = document::kVkF1 + 5;
 constexpr int kVkF9 = document::kVkF1 + 8;
+constexpr int kVkF12 = document::kVkF1 + 11;
 constexpr int kVkBackquote = 192, kVkQuote = 222, kVkBackslash = 220;
 
 constexpr KeyRow kRows[] = {
@@ -63,10 +64,18 @@ constexpr KeyRow kRows[] = {
     {kShiftAlt, '1', KeyMode::Any, "mnu_GotoPosSim(0)"},
     {kShiftAlt, '2', KeyMode::Any, "mnu_GotoPosSim(1)"},
     {kShiftAlt, '3', KeyMode::Any, "mnu_GotoPosSim(2)"},
+    {kShiftAlt, 'S', KeyMode::Any, "mnu_SlideShow"},
     // Alt
+    {kAltBit, document::kVkHome, KeyMode::Any, "mnu_OpenBtn(0)"},
+    {kAltBit, document::kVkPrior, KeyMode::Any, "mnu_OpenBtn(1)"},
+    {kAltBit, document::kVkNext, KeyMode::Any, "mnu_OpenBtn(2)"},
+    {kAltBit, document::kVkEnd, KeyMode::Any, "mnu_OpenBtn(3)"},
     {kAltBit, document::kVkLeft, KeyMode::Any, "mnu_Undo"},
     {kAltBit, document::kVkRight, KeyMode::Any, "mnu_Redo"},
     {kAltBit, kVkF5, KeyMode::Any, "mnu_OpenNew"},
+    {kAltBit, document::kVkUp, KeyMode::Any, "HistoryBack"},
+    {kAltBit, document::kVkDown, KeyMode::Any, "HistoryForward"},
+    {kAltBit, 'S', KeyMode::Any, "mnu_SlideShow"},
     {kAltBit, '1', KeyMode::EditMode, "mnu_StrEdit(9)"},
     {kAltBit, '2', KeyMode::EditMode, "mnu_StrEdit(10)"},
     {kAltBit, '3', KeyMode::EditMode, "mnu_StrEdit(12)"},
@@ -83,13 +92,13 @@ constexpr KeyRow kRows[] = {
     {kNone, kVkF2, KeyMode::Any, "mnu_Save"},
     {kNone, kVkF6, KeyMode::Any, "EncodingMenu"},
     {kNone, kVkF9, KeyMode::Any, "WindowListMenu"},
+    {kNone, kVkF12, KeyMode::Any, "FileListMenu"},
     {kNone, document::kVkInsert, KeyMode::EditMode, "OverwriteQuestion"},
     {kNone, document::kVkReturn, KeyMode::EditMode, "AutoIndent"},
     {kNone, document::kVkTab, KeyMode::EditModeElseNothing, "IndentOrTab"},
 };
 
 constexpr int kVkF8 = document::kVkF1 + 7;
-constexpr int kVkF12 = document::kVkF1 + 11;
 
 constexpr WebKeyRow kWebRows[] = {
     {kCtrlBit, document::kVkTab, WebKeyWhen::Always, "NextWindow"},

@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <Qt>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace tvx::host {
 
@@ -14,6 +16,7 @@ struct OpenFlags {
   bool forModeSwitch = false;  // the switch to edit mode reads the text: layout and readiness stay
   bool detect = false;         // "Авто-определение" chosen by the user: detect whatever "ScanCode" says
   bool userChoseEncoding = false;  // the encoding was just picked for this file: a byte-order mark does not override it
+  bool quietIfMissing = false;  // a missing file is not reported: the caller stepping through a list speaks instead
 };
 
 // Values the file dialogs keep for the life of the window.
@@ -125,6 +128,71 @@ class ProgramWindowService {
   // Opens path in a window of its own, in edit or view mode, once Shift, Ctrl and Alt are
   // let go (the key that asked for it must not reach the new window).
   virtual void OpenInNewWindow(const QString& path, bool edit) = 0;
+};
+
+// The documents opened in this window and the stored open history.
+class HistoryService {
+ public:
+  virtual ~HistoryService() = default;
+  // Records a document that has just been opened (its full path and "#anchor", if any).
+  virtual void Fill_FileLasted(const QString& path) = 0;
+  // The current item remembers the editor's selection and first visible line.
+  virtual void Save_LastedPos() = 0;
+  // The caret goes where the stored history last saw it in this document.
+  virtual void Find_AuditPos() = 0;
+  // Writes the stored history now (read again, merged, replaced under the file's lock).
+  virtual void Save_AuditText() = 0;
+  // The stored history with this window's list merged in, one line per opening.
+  virtual QString Get_AuditText() = 0;
+  // A new, unnamed document was started: Back leads to the last item again.
+  virtual void NewDocumentStarted() = 0;
+  // The shown document was moved to path: its item takes the new path and is opened from
+  // there. False when there is no item (the caller opens the document itself).
+  virtual bool RenameCurrent(const QString& path) = 0;
+};
+
+// One favorite as the favorites feature lists it for the file manager.
+struct FavoriteEntry {
+  QString path;
+  int group = 0;
+};
+
+// The file manager's list: its filters, views and orders, and the list itself for the
+// favorites and report features.
+class FileListService {
+ public:
+  virtual ~FileListService() = default;
+  // The list no longer matches the document; clearPosition: nor does its position.
+  virtual void MarkStale(bool clearPosition) = 0;
+  // Filter 0 follows the extension of the document now shown.
+  virtual void FollowExtension(const QString& extension) = 0;
+  // The first filter that lists this extension becomes current (none: it stays).
+  virtual void FilterForOpenedFile(const QString& extension) = 0;
+  // The filter chosen in a file dialog becomes current.
+  virtual void SetCurrentFilter(int index) = 0;
+  // The extension of a new document under the current filter ("txt" without one).
+  virtual QString DefaultExtension() = 0;
+  // The Open and Save As dialogs' file types ("caption|masks|...") and the current one.
+  virtual QString DialogFilter(int* currentIndex) = 0;
+
+  // Rebuilds the list (force: even when it is up to date).
+  virtual void Rebuild(bool force) = 0;
+  // The list as built last: entries (folder view: file names; otherwise full paths),
+  // the position of the shown document (-1 none), the view (0 folder, 1 history,
+  // 2 favorites), the current filter's masks and caption, the order's caption.
+  virtual const QStringList& entries() const = 0;
+  // For the favorites view, the group of each entry.
+  virtual const std::vector<int>& entryGroups() const = 0;
+  virtual int position() const = 0;
+  virtual int view() const = 0;
+  virtual QString filterMasks() const = 0;
+  virtual QString filterCaption() const = 0;
+  virtual QString orderCaption() const = 0;
+  virtual QString folder() const = 0;
+
+  // The favorites feature: what the favorites view lists, and a call after every build.
+  virtual void SetFavoritesSource(std::function<std::vector<FavoriteEntry>()> source) = 0;
+  virtual void SetListBuiltHook(std::function<void()> hook) = 0;
 };
 
 }  // namespace tvx::host

@@ -70,6 +70,8 @@ class WindowContext {
   virtual SubstitutionListService& substitutions() = 0;
   virtual PositionService& positions() = 0;
   virtual ProgramWindowService& programWindows() = 0;
+  virtual HistoryService& history() = 0;
+  virtual FileListService& fileLists() = 0;
 
   // Commands by name, for the key table: a feature registers what it carries out; a name
   // that no feature registered is a menu item, run when it is enabled. RunCommand is false
@@ -84,6 +86,10 @@ QString MenuText(const QString& caption);
 // A widget property: true on a widget that reads its Ctrl and Alt keys by their physical
 // place itself, so the window's menu shortcuts do not take them first.
 inline constexpr char kOwnKeysProperty[] = "tvxOwnKeys";
+
+// A menu item's property: the tooltip its toolbar button shows instead of the caption
+// (set it before the item's own tooltip, which tells the button to look again).
+inline constexpr char kButtonTipProperty[] = "tvxButtonTip";
 
 // Macros as the window expands them in what the user typed: the settings and program
 // folders, the document's encoding, the substitution list's aliases, read failures shown

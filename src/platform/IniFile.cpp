@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileLock.h"
 #include "platform/IcuConvert.h"
 #include "platform/RegularFile.h"
 
@@ -611,6 +612,8 @@ bool iniWriteString(const QString& path, const QString& section, const QString& 
     if (error) *error = path + QStringLiteral(": empty section or key name");
     return false;
   }
+  // Another process may be replacing the same file: read, change and write under its lock.
+  const FileLock fileLock(path);
   IniCache& c = cache();
   QMutexLocker lock(&c.mutex);
   const Acquired a = acquire(c, path);

@@ -18,6 +18,8 @@
 #include "document/TextFileCommands.h"
 #include "encodings/EncodingCommands.h"
 #include "encodings/RecodeCommands.h"
+#include "filelists/FileListCommands.h"
+#include "filelists/HistoryCommands.h"
 #include "host/StatusStrip.h"
 #include "host/WindowContext.h"
 #include "messages/Catalogs.h"
@@ -84,6 +86,8 @@ class MainWindow::Context : public host::WindowContext {
   }
   host::PositionService& positions() override { return *w_.positions_; }
   host::ProgramWindowService& programWindows() override { return *w_.windows_; }
+  host::HistoryService& history() override { return *w_.history_; }
+  host::FileListService& fileLists() override { return *w_.fileLists_; }
 
  private:
   MainWindow& w_;
@@ -112,10 +116,12 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
   substitutions_ = new textops::SubstitutionCommands(*context_);
   positions_ = new textops::PositionCommands(*context_);
   windows_ = new windows::WindowCommands(*context_);
+  history_ = new filelists::HistoryCommands(*context_);
+  fileLists_ = new filelists::FileListCommands(*context_);
   for (host::FeatureModule* m : std::initializer_list<host::FeatureModule*>{
            documents_, textFiles_, edits_, encodings_, recodes_, search_, lines_, converts_, substitutions_,
            new search::MultiReplaceCommands(*context_), clipboard_ = new textops::ClipboardCommands(*context_),
-           positions_, windows_,
+           positions_, windows_, history_, fileLists_,
            // Last: the features' own keys go first.
            new document::KeyCommands(*context_)}) {
     m->setParent(this);

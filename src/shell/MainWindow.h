@@ -30,6 +30,10 @@ namespace tvx::encodings {
 class EncodingCommands;
 class RecodeCommands;
 }
+namespace tvx::filelists {
+class FileListCommands;
+class HistoryCommands;
+}  // namespace tvx::filelists
 namespace tvx::search {
 class SearchCommands;
 }
@@ -111,6 +115,8 @@ class MainWindow : public QMainWindow {
   textops::ClipboardCommands& clipboardCommands() { return *clipboard_; }
   textops::PositionCommands& positionCommands() { return *positions_; }
   windows::WindowCommands& windowCommands() { return *windows_; }
+  filelists::HistoryCommands& historyCommands() { return *history_; }
+  filelists::FileListCommands& fileListCommands() { return *fileLists_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -166,6 +172,8 @@ class MainWindow : public QMainWindow {
   textops::ClipboardCommands* clipboard_ = nullptr;
   textops::PositionCommands* positions_ = nullptr;
   windows::WindowCommands* windows_ = nullptr;
+  filelists::HistoryCommands* history_ = nullptr;
+  filelists::FileListCommands* fileLists_ = nullptr;
 };
 
 }  // namespace tvx::shell

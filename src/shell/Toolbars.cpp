@@ -53,6 +53,9 @@ QToolButton* Toolbars::AddCommandButton(QToolBar* bar, const QString& item, cons
     button->setCheckable(action->isCheckable());
     const auto follow = [button, action] {
       button->setEnabled(action->isEnabled());
+      // A command may say more on its button than its caption (where Back leads).
+      const QVariant tip = action->property(host::kButtonTipProperty);
+      button->setToolTip(tip.isValid() ? tip.toString() : action->text());
       if (button->isCheckable()) button->setChecked(action->isChecked());
     };
     follow();
@@ -112,6 +115,7 @@ QToolBar* Toolbars::BuildStandardBar(bool web) {
   if (web) {
     AddCommandButton(bar, QStringLiteral("mnu_SetupIEPictersWidth"), QStringLiteral("zoom-fit-best"), QStringLiteral("↔"));
     AddCommandButton(bar, QStringLiteral("mnu_SetupIEPictersHeight"), QStringLiteral("zoom-original"), QStringLiteral("↕"));
+    AddSteppingButtons(bar);
     return bar;
   }
   AddCommandButton(bar, QStringLiteral("mnu_WrapText"), QStringLiteral("format-justify-fill"), QStringLiteral("¶"));
@@ -141,6 +145,24 @@ QToolBar* Toolbars::BuildStandardBar(bool web) {
   AddCommandButton(bar, QStringLiteral("mnu_Undo"), QStringLiteral("edit-undo"), QStringLiteral("↶"));
   AddCommandButton(bar, QStringLiteral("mnu_Redo"), QStringLiteral("edit-redo"), QStringLiteral("↷"));
   return bar;
+}
+
+void Toolbars::AddSteppingButtons(QToolBar* bar) {
+  // First, previous, next and last file of the file manager's list, there while it is on.
+  QList<QAction*> shown{bar->addSeparator()};
+  static const char* const kIcons[][2] = {{"go-first", "⇤"}, {"go-previous", "◁"}, {"go-next", "▷"}, {"go-last", "⇥"}};
+  for (int i = 0; i < 4; ++i) {
+    QToolButton* b = AddCommandButton(bar, QStringLiteral("mnu_OpenBtn(%1)").arg(i), QString::fromLatin1(kIcons[i][0]),
+                                      QString::fromUtf8(kIcons[i][1]));
+    for (QAction* a : bar->actions())
+      if (bar->widgetForAction(a) == b) shown << a;
+  }
+  QAction* on = ctx_.menuItem(QStringLiteral("mnu_IsQuickFiles"));
+  const auto follow = [shown, on] {
+    for (QAction* a : shown) a->setVisible(on && on->isChecked());
+  };
+  follow();
+  if (on) connect(on, &QAction::changed, bar, follow);
 }
 
 void Toolbars::TearDown() {

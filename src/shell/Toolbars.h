@@ -51,6 +51,7 @@ class Toolbars : public QObject {
  private:
   QToolBar* BuildStandardBar(bool web);
   QToolButton* AddCommandButton(QToolBar* bar, const QString& item, const QString& icon, const QString& glyph);
+  void AddSteppingButtons(QToolBar* bar);
 
   QMainWindow* window_;
   host::WindowContext& ctx_;

@@ -39,6 +39,7 @@ std::pair<Press, Press> PressesOf(int vk) {
       {192, Qt::Key_QuoteLeft, 0x401, 41},  {222, Qt::Key_Apostrophe, 0x42D, 40},
       {kVkOemMinus, Qt::Key_Minus, Qt::Key_Minus, 12}, {kVkOemPlus, Qt::Key_Equal, Qt::Key_Equal, 13},
       {220, Qt::Key_Backslash, Qt::Key_Backslash, 43},
+      {'S', Qt::Key_S, 0x42B, 31},
   };
   for (const Physical& k : kKeys)
     if (k.vk == vk) return {{k.latin, k.evdev + 8}, {k.russian, k.evdev + 8}};
@@ -55,6 +56,8 @@ std::pair<Press, Press> PressesOf(int vk) {
     case kVkLeft: qt = Qt::Key_Left; break;
     case kVkRight: qt = Qt::Key_Right; break;
     case kVkInsert: qt = Qt::Key_Insert; break;
+    case kVkPrior: qt = Qt::Key_PageUp; break;
+    case kVkNext: qt = Qt::Key_PageDown; break;
     case kVkReturn: qt = Qt::Key_Return; break;
     default:
       if (vk >= kVkF1 && vk < kVkF1 + 12) qt = Qt::Key_F1 + (vk - kVkF1);

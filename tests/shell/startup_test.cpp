@@ -39,7 +39,7 @@ TEST_F(StartupTest, FirstRunWritesOnlyTheKeysThatChanged) {
   EXPECT_TRUE(dialogs_.shown().empty());
 }
 
-TEST_F(StartupTest, UnchangedSessionLeavesTheFileAsItWasButForLastGroup) {
+TEST_F(StartupTest, UnchangedSessionLeavesTheFileAsItWasButForLastGroupAndTheDefaultFilters) {
   QDir().mkpath(path("docs"));
   const QByteArray before =
       "; my settings\r\n[IniFiles]\r\nGroups=Web\r\nWeb.Item=Веб\r\nWeb.File=web.ini\r\nWeb.Mask=htm\r\n"
@@ -51,7 +51,13 @@ TEST_F(StartupTest, UnchangedSessionLeavesTheFileAsItWasButForLastGroup) {
   EXPECT_TRUE(w->close());
   QByteArray expected = before;
   expected.replace("Web.Mask=htm\r\n", "Web.Mask=htm\r\nLastGroup=0\r\n");
-  EXPECT_EQ(testsupport::readAll(ini()), expected);
+  // A settings file without file filters gets the default ones, one pair a line.
+  expected += "\r\n[FilesFilter]\r\n"
+              "Текстовые файлы|*.txt|\r\nRtf файлы|*.rtf|\r\nWeb страницы|*.htm;*.html;*.shtm;*.shtml;*.mht|\r\n"
+              "Web картинки|*.gif;*.jpg;*.jpeg;*.png;*.art;*.aiff;*.xbm|\r\n"
+              "Web прочее|*.css;*.xml;*.js;*.vbs;*.asp;*.php*|\r\nПочта eMail|*.eml|\r\nВсе файлы|*.*|\r\n"
+              "> Быстрый фильтр|*.*";
+  EXPECT_EQ(QString::fromUtf8(testsupport::readAll(ini())), QString::fromUtf8(expected));
 }
 
 TEST_F(StartupTest, SwitchingTheGroupSavesIntoTheOldFileAndReadsTheNewOne) {
