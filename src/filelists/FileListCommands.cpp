@@ -99,11 +99,14 @@ void FileListCommands::ReadSettings() {
   upToDate_ = false;
 }
 
+void FileListCommands::StoreFilterChoice(QStringList* failures) {
+  if (current_ == indexFilterRead_) return;
+  WriteSetting(QStringLiteral("IndexFilter"), QString::number(current_), failures);
+  indexFilterRead_ = current_;
+}
+
 void FileListCommands::WriteSettings(QStringList* failures) {
-  if (current_ != indexFilterRead_) {
-    WriteSetting(QStringLiteral("IndexFilter"), QString::number(current_), failures);
-    indexFilterRead_ = current_;
-  }
+  StoreFilterChoice(failures);
   if (slide_ != 0) StopSlideShow();
 }
 

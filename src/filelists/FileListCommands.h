@@ -51,6 +51,7 @@ class FileListCommands : public host::FeatureModule, public host::FileListServic
   void FollowExtension(const QString& extension) override;
   void FilterForOpenedFile(const QString& extension) override;
   void SetCurrentFilter(int index) override;
+  void StoreFilterChoice(QStringList* failures) override;
   QString DefaultExtension() override;
   QString DialogFilter(int* currentIndex) override;
   void Rebuild(bool force) override;

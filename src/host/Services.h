@@ -122,9 +122,11 @@ class PositionService {
 class ProgramWindowService {
  public:
   virtual ~ProgramWindowService() = default;
-  // Starts another process of the program with these arguments (none: an empty window);
-  // false when it could not start, error then holds the system's reason.
-  virtual bool StartProgram(const QStringList& arguments, QString* error = nullptr) = 0;
+  // Starts another process of the program with these arguments (none: an empty window) in
+  // folder (empty: this process's current folder); false when it could not start, error
+  // then holds the system's reason.
+  virtual bool StartProgram(const QStringList& arguments, const QString& folder = QString(),
+                            QString* error = nullptr) = 0;
   // Opens path in a window of its own, in edit or view mode, once Shift, Ctrl and Alt are
   // let go (the key that asked for it must not reach the new window).
   virtual void OpenInNewWindow(const QString& path, bool edit) = 0;
@@ -170,6 +172,8 @@ class FileListService {
   virtual void FilterForOpenedFile(const QString& extension) = 0;
   // The filter chosen in a file dialog becomes current.
   virtual void SetCurrentFilter(int index) = 0;
+  // Writes the chosen filter when it changed, so that another window reads it.
+  virtual void StoreFilterChoice(QStringList* failures) = 0;
   // The extension of a new document under the current filter ("txt" without one).
   virtual QString DefaultExtension() = 0;
   // The Open and Save As dialogs' file types ("caption|masks|...") and the current one.

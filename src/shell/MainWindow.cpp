@@ -38,6 +38,8 @@
 #include "textops/LineCommands.h"
 #include "textops/PositionCommands.h"
 #include "textops/SubstitutionCommands.h"
+#include "filelists/FavoritesCommands.h"
+#include "filelists/ReportCommands.h"
 #include "windows/WindowCommands.h"
 
 namespace tvx::shell {
@@ -118,10 +120,13 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
   windows_ = new windows::WindowCommands(*context_);
   history_ = new filelists::HistoryCommands(*context_);
   fileLists_ = new filelists::FileListCommands(*context_);
+  // After the file list: they hook into it.
+  favorites_ = new filelists::FavoritesCommands(*context_);
   for (host::FeatureModule* m : std::initializer_list<host::FeatureModule*>{
            documents_, textFiles_, edits_, encodings_, recodes_, search_, lines_, converts_, substitutions_,
            new search::MultiReplaceCommands(*context_), clipboard_ = new textops::ClipboardCommands(*context_),
-           positions_, windows_, history_, fileLists_,
+           positions_, windows_, history_, fileLists_, favorites_,
+           new filelists::ReportCommands(*context_),
            // Last: the features' own keys go first.
            new document::KeyCommands(*context_)}) {
     m->setParent(this);

@@ -32,6 +32,7 @@ class RecodeCommands;
 }
 namespace tvx::filelists {
 class FileListCommands;
+class FavoritesCommands;
 class HistoryCommands;
 }  // namespace tvx::filelists
 namespace tvx::search {
@@ -117,6 +118,7 @@ class MainWindow : public QMainWindow {
   windows::WindowCommands& windowCommands() { return *windows_; }
   filelists::HistoryCommands& historyCommands() { return *history_; }
   filelists::FileListCommands& fileListCommands() { return *fileLists_; }
+  filelists::FavoritesCommands& favoritesCommands() { return *favorites_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -174,6 +176,7 @@ class MainWindow : public QMainWindow {
   windows::WindowCommands* windows_ = nullptr;
   filelists::HistoryCommands* history_ = nullptr;
   filelists::FileListCommands* fileLists_ = nullptr;
+  filelists::FavoritesCommands* favorites_ = nullptr;
 };
 
 }  // namespace tvx::shell

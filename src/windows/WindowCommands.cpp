@@ -487,8 +487,8 @@ void WindowCommands::EndCycle() {
   ActivateWindow(target_);
 }
 
-bool WindowCommands::StartProgram(const QStringList& arguments, QString* error) {
-  return process().programStarter->start({platform::OwnExecutable(), arguments, {}}, error);
+bool WindowCommands::StartProgram(const QStringList& arguments, const QString& folder, QString* error) {
+  return process().programStarter->start({platform::OwnExecutable(), arguments, folder}, error);
 }
 
 void WindowCommands::OpenInNewWindow(const QString& path, bool edit) {

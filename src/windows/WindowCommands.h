@@ -20,7 +20,8 @@ class WindowCommands final : public host::FeatureModule, public host::ProgramWin
   explicit WindowCommands(host::WindowContext& context);
   ~WindowCommands() override;
 
-  bool StartProgram(const QStringList& arguments, QString* error = nullptr) override;
+  bool StartProgram(const QStringList& arguments, const QString& folder = QString(),
+                    QString* error = nullptr) override;
   void OpenInNewWindow(const QString& path, bool edit) override;
 
   void ReadSettings() override;

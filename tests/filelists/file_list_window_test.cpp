@@ -325,10 +325,7 @@ TEST_F(FileListWindowTest, TheFavoritesViewListsWhatTheFavoritesFeatureGives) {
   testsupport::writeAll(ini(), "[Setup]\r\nIsQuickFiles=-1\r\nListCase=2\r\n");
   w = start({"/edit", a});
   EXPECT_EQ(w->menu("mnu_FileList")->title(), "Избранное");
-  // Without the favorites feature the view is empty and its submenus stay hidden.
-  ShowList();
-  EXPECT_EQ(ListCaptions(), QStringList{"Список пуст"});
-  EXPECT_FALSE(Item("mnu_Favor(0)")->isVisible());
+  // Another source takes the place of the stored favorites.
   int builds = 0;
   tvx::host::FileListService& lists = w->context().fileLists();
   lists.SetFavoritesSource([&] {
