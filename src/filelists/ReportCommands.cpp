@@ -64,6 +64,8 @@ void ReportCommands::BuildReport() {
   edit.SetLocked(true);
   edit.SetText(ComposeReport(in));
   edit.SetLocked(wasLocked);
+  // Closing the window asks before the report is lost.
+  edit.SetModified(true);
   ctx_.status().SetLCaption(QString());
 }
 
