@@ -95,17 +95,18 @@ TEST_F(RussianLayoutX11Test, CtrlWithCyrillicLettersRunsTheCommandsOfTheirKeys) 
   ASSERT_EQ(run(QStringLiteral("xdotool"), {"search", "--sync", "--onlyvisible", "--name", "text.txt - Tavrinox",
                                             "windowfocus", "--sync"}),
             0);
-  // Keys that come before the start-up ends are swallowed: until the first delete and save
-  // show in the file, they are pressed again. A delete that ran means the save after it runs.
-  QByteArray first;
-  for (int attempt = 0; attempt < 6 && first != "two\n"; ++attempt) {
+  // Keys that come before the start-up ends are swallowed: while the file stays as it was,
+  // the first delete and save are pressed again. The wait is long, so that a delete that
+  // ran late under load is not repeated.
+  QByteArray first = "one\ntwo\n";
+  for (int attempt = 0; attempt < 4 && first == "one\ntwo\n"; ++attempt) {
     // Without a window manager nothing gives the focus back if a window of the start-up
     // took it.
     run(QStringLiteral("xdotool"),
         {"search", "--onlyvisible", "--name", "text.txt - Tavrinox", "windowfocus", "--sync"});
     keys(QStringLiteral("ctrl+Cyrillic_en"));    // the Y key: delete the paragraph
     keys(QStringLiteral("ctrl+Cyrillic_yeru"));  // the S key: save
-    first = waitForFile(file, "two\n", 2500);
+    first = waitForFile(file, "two\n", 8000);
   }
   EXPECT_EQ(first, QByteArray("two\n"));
   keys(QStringLiteral("ctrl+Cyrillic_ya"));  // the Z key: undo
