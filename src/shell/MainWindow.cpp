@@ -36,6 +36,7 @@
 #include "textops/LineCommands.h"
 #include "textops/PositionCommands.h"
 #include "textops/SubstitutionCommands.h"
+#include "webview/WebViewCommands.h"
 #include "windows/WindowCommands.h"
 
 namespace tvx::shell {
@@ -115,7 +116,7 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
   for (host::FeatureModule* m : std::initializer_list<host::FeatureModule*>{
            documents_, textFiles_, edits_, encodings_, recodes_, search_, lines_, converts_, substitutions_,
            new search::MultiReplaceCommands(*context_), clipboard_ = new textops::ClipboardCommands(*context_),
-           positions_, windows_,
+           positions_, windows_, new webview::WebViewCommands(*context_),
            // Last: the features' own keys go first.
            new document::KeyCommands(*context_)}) {
     m->setParent(this);
@@ -151,6 +152,7 @@ void MainWindow::BuildLayout() {
   TextCmd_->setObjectName(QStringLiteral("TextCmd"));
   textPage_ = TextCmd_;
   webPage_ = new QWidget(views_);  // the web view takes this place
+  webPage_->setObjectName(QStringLiteral("webPlace"));
   views_->addWidget(textPage_);
   views_->addWidget(webPage_);
   setCentralWidget(views_);
