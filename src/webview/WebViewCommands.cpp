@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
@@ -30,6 +31,10 @@ WebViewCommands::WebViewCommands(host::WindowContext& context) : host::FeatureMo
   setObjectName(QStringLiteral("WebViewCommands"));
   OnMenu(QStringLiteral("mnu_SetupIEPictersWidth"), [this] { ToggleFit(true); });
   OnMenu(QStringLiteral("mnu_SetupIEPictersHeight"), [this] { ToggleFit(false); });
+  OnMenu(QStringLiteral("mnu_FileLast"), [this] { StepHistory(-1); });
+  OnMenu(QStringLiteral("mnu_FileNext"), [this] { StepHistory(1); });
+  ctx_.RegisterCommand(QStringLiteral("HistoryBack"), [this] { return StepHistory(-1); });
+  ctx_.RegisterCommand(QStringLiteral("HistoryForward"), [this] { return StepHistory(1); });
   for (const bool width : {true, false})
     ctx_.RegisterCommand(width ? QStringLiteral("FitPictureWidth") : QStringLiteral("FitPictureHeight"), [this, width] {
       if (ctx_.docKind() != DocKind::Picture) return false;
@@ -76,6 +81,13 @@ void WebViewCommands::Prepare() {
     ctx_.status().ClearProgress();
     // The engine may have replaced the widget that takes the page's keys.
     WatchInput();
+  });
+  QObject::connect(page_, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+    RefreshHistoryItems();
+    if (!historyStep_) return;
+    historyStep_ = false;
+    // Opening the document pumps events: not inside the engine's signal.
+    QTimer::singleShot(0, this, [this, url] { FollowHistory(url); });
   });
   QObject::connect(page_, &QWebEnginePage::linkHovered, this, [this](const QString& url) { LinkHovered(url); });
 }
@@ -132,11 +144,18 @@ void WebViewCommands::ShowDocument(bool force) {
       item->setChecked(width ? doc().fitWidth : doc().fitHeight);
   if (ctx_.docKind() == DocKind::Text) {
     shownKey_.clear();
+    RefreshHistoryItems();
     return;
   }
   const QString key = doc().fullPath + u'|' + QString::number(doc().fitWidth) + QString::number(doc().fitHeight);
   if (!force && key == shownKey_) return;
   Prepare();
+  if (followingHistory_) {
+    // The page is on show already: loading it again would cut the history short.
+    shownKey_ = key;
+    RefreshHistoryItems();
+    return;
+  }
   QUrl url;
   if (doc().picture) {
     QString error;
@@ -149,6 +168,7 @@ void WebViewCommands::ShowDocument(bool force) {
       return;
     }
     picturePage_ = page;
+    picturesOfPages_.insert(page, doc().fullPath);
     url = QUrl::fromLocalFile(page);
   } else {
     url = QUrl::fromLocalFile(doc().fullPath);
@@ -173,6 +193,7 @@ bool WebViewCommands::Gate(const QUrl& url, int type, bool mainFrame) {
   facts.programLoad = (type == QWebEnginePage::NavigationTypeTyped && url == programLoad_) ||
                       type == QWebEnginePage::NavigationTypeBackForward ||
                       type == QWebEnginePage::NavigationTypeReload;
+  if (type == QWebEnginePage::NavigationTypeBackForward && mainFrame) historyStep_ = true;
   facts.busy = busy_;
   facts.documentReady = process().documentReady;
   facts.ctrlOnly = QGuiApplication::queryKeyboardModifiers() == Qt::ControlModifier;
@@ -209,6 +230,34 @@ void WebViewCommands::Act(const LinkDecision& decision, const QUrl& url) {
       break;
     }
   }
+}
+
+bool WebViewCommands::StepHistory(int step) {
+  if (!view_ || ctx_.docKind() == DocKind::Text) return false;
+  if (step < 0 ? !view_->history()->canGoBack() : !view_->history()->canGoForward()) return false;
+  if (step < 0)
+    view_->back();
+  else
+    view_->forward();
+  return true;
+}
+
+void WebViewCommands::RefreshHistoryItems() {
+  const bool shown = view_ && ctx_.docKind() != DocKind::Text;
+  if (QAction* back = ctx_.menuItem(QStringLiteral("mnu_FileLast")))
+    back->setEnabled(shown && view_->history()->canGoBack());
+  if (QAction* forward = ctx_.menuItem(QStringLiteral("mnu_FileNext")))
+    forward->setEnabled(shown && view_->history()->canGoForward());
+}
+
+void WebViewCommands::FollowHistory(const QUrl& url) {
+  if (!url.isLocalFile()) return;
+  const QString shown = url.toLocalFile();
+  const QString path = picturesOfPages_.value(shown, shown);
+  if (path == doc().fullPath) return;
+  followingHistory_ = true;
+  ctx_.documents().OpenDocument(path, -1);
+  followingHistory_ = false;
 }
 
 void WebViewCommands::LinkHovered(const QString& address) {

@@ -3,6 +3,7 @@
 // through a generated page), routes the links the page follows, and keeps the status
 // text and the window's keys working while a page is shown.
 #include <QElapsedTimer>
+#include <QHash>
 #include <QString>
 #include <QUrl>
 #include <memory>
@@ -52,6 +53,12 @@ class WebViewCommands : public host::FeatureModule {
   void LinkHovered(const QString& address);
   // Fit to the width (or height) on or off for this picture type, kept in the settings.
   void ToggleFit(bool width);
+  // Steps the page's own history (-1 back, 1 forward); false when it cannot.
+  bool StepHistory(int step);
+  // The back and forward items follow the page's history while a page is shown.
+  void RefreshHistoryItems();
+  // After a step through the history the document is the page shown.
+  void FollowHistory(const QUrl& url);
   // Watches the widget that takes the page's input for the user's own clicks.
   void WatchInput();
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +75,9 @@ class WebViewCommands : public host::FeatureModule {
   QUrl programLoad_;     // the address the program itself asked for last
   QString hoveredLink_;  // the link under the pointer, as the page reported it
   bool busy_ = false;
+  bool historyStep_ = false;     // the view is stepping through its history
+  bool followingHistory_ = false;  // the document follows a page already on show
+  QHash<QString, QString> picturesOfPages_;  // generated page -> the picture it shows
   QElapsedTimer lastUserInput_;  // the user's last click or Enter in the page
 };
 

@@ -305,4 +305,39 @@ TEST_F(WebLinksTest, ScriptLinksAreNotRouted) {
   EXPECT_EQ(js(view, "document.title").toString(), QStringLiteral("links"));
 }
 
+TEST_F(WebViewTest, BackAndForwardFollowThePageAndTheDocumentFollowsThem) {
+  testsupport::writeAll(path("work/a.htm"), "<html><head><title>A</title></head><body><a id=\"b\" href=\"b.htm\">b</a></body></html>");
+  testsupport::writeAll(path("work/b.htm"), "<html><head><title>B</title></head><body>b</body></html>");
+  auto w = start({"/list", path("work/a.htm")});
+  QWebEngineView* view = web(*w).view();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(waitJs(view, "document.title", QStringLiteral("A")).toString(), QStringLiteral("A"));
+  QAction* back = w->menuItem("mnu_FileLast");
+  QAction* forward = w->menuItem("mnu_FileNext");
+  EXPECT_FALSE(back->isEnabled());
+  EXPECT_FALSE(forward->isEnabled());
+
+  ASSERT_TRUE(w->documentCommands().OpenDocument(path("work/b.htm"), -1));
+  ASSERT_EQ(waitJs(view, "document.title", QStringLiteral("B")).toString(), QStringLiteral("B"));
+  waitFor([&] { return back->isEnabled(); });
+  EXPECT_TRUE(back->isEnabled());
+  EXPECT_FALSE(forward->isEnabled());
+
+  back->trigger();
+  EXPECT_EQ(waitJs(view, "document.title", QStringLiteral("A")).toString(), QStringLiteral("A"));
+  waitFor([&] { return w->document().fullPath == path("work/a.htm"); });
+  EXPECT_EQ(w->document().fullPath, path("work/a.htm"));
+  EXPECT_FALSE(back->isEnabled());
+  EXPECT_TRUE(forward->isEnabled()) << "the step back kept the page ahead";
+
+  forward->trigger();
+  EXPECT_EQ(waitJs(view, "document.title", QStringLiteral("B")).toString(), QStringLiteral("B"));
+  waitFor([&] { return w->document().fullPath == path("work/b.htm"); });
+  EXPECT_EQ(w->document().fullPath, path("work/b.htm"));
+
+  w->menuItem("mnu_Edit")->trigger();  // the source: no page history to step
+  EXPECT_EQ(w->docKind(), DocKind::Text);
+  EXPECT_FALSE(back->isEnabled());
+}
+
 }  // namespace
