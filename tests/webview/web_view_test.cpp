@@ -114,7 +114,8 @@ TEST_F(WebViewTest, APageShowsItsFileAndCtrlESwitchesToItsSourceAndBack) {
 TEST_F(WebViewTest, PicturesWithAwkwardNamesAreShownThroughAnEscapedPage) {
   const QString names[] = {QStringLiteral("plain.png"), QStringLiteral("quote\"onerror=\"x.png"),
                            QStringLiteral("<script>x<.png"), QStringLiteral("hash#1.png"),
-                           QStringLiteral("100%25 sure.png"), QStringLiteral("картинка.png")};
+                           QStringLiteral("100%25 sure.png"), QStringLiteral("картинка.png"),
+                           QStringLiteral("a&amp;b&lt;c.png")};
   writePicture(path("work/first.png"), 40, 20);
   auto w = start({"/list", path("work/first.png")});
   ASSERT_EQ(w->docKind(), DocKind::Picture);
@@ -258,16 +259,18 @@ TEST_F(WebLinksTest, MailGoesToTheMailHandlerOnAClickAndThePageStays) {
 TEST_F(WebLinksTest, RemoteLinksReachTheBrowserOnlyWhenTheUserClicksThem) {
   scriptClick("remote");
   EXPECT_TRUE(desktop.browser.isEmpty()) << "a script clicking the link";
-  // A script sending the page to the address of the link under the pointer.
-  Q_EMIT view->page()->linkHovered(QStringLiteral("https://example.org/page"));
-  js(view, "location.href = 'https://example.org/page'");
-  settle();
-  EXPECT_TRUE(desktop.browser.isEmpty()) << "a script is not a click";
   userClick("remote");
   waitFor([&] { return !desktop.browser.isEmpty(); });
   EXPECT_EQ(desktop.browser, QStringList{QStringLiteral("https://example.org/page")});
   EXPECT_EQ(js(view, "document.title").toString(), QStringLiteral("links")) << "the page stays";
   EXPECT_EQ(w->document().fullPath, path("work/links.htm"));
+
+  // Later, a script sends the page to the address of the link under the pointer.
+  QTest::qWait(1200);
+  Q_EMIT view->page()->linkHovered(QStringLiteral("https://example.org/page"));
+  js(view, "location.href = 'https://example.org/page'");
+  settle();
+  EXPECT_EQ(desktop.browser.size(), 1) << "a script is not a click";
 }
 
 TEST_F(WebLinksTest, ALinkToATextFileOpensItHereAsText) {
