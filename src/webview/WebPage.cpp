@@ -4,8 +4,26 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 
 namespace tvx::webview {
+
+namespace {
+
+// The view works offline: a page may show what is on this machine, and fetches nothing
+// from the network (no tracking pictures, no scripts from elsewhere).
+class LocalOnly final : public QWebEngineUrlRequestInterceptor {
+ public:
+  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    const QString scheme = info.requestUrl().scheme();
+    if (scheme != QLatin1String("file") && scheme != QLatin1String("data") && scheme != QLatin1String("blob") &&
+        scheme != QLatin1String("qrc"))
+      info.block(true);
+  }
+};
+
+}  // namespace
 
 WebPage::WebPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
   QWebEngineSettings* s = settings();
@@ -23,6 +41,7 @@ WebPage::WebPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(p
 
 QWebEngineProfile* WebPage::MakeProfile(QObject* parent) {
   auto* profile = new QWebEngineProfile(parent);  // off the record: no cache or cookies on disk
+  profile->setUrlRequestInterceptor(new LocalOnly(profile));
   QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
                    [](QWebEngineDownloadRequest* download) { download->cancel(); });
   return profile;

@@ -16,7 +16,8 @@ class WebPage : public QWebEnginePage {
 
   void SetGate(Gate gate) { gate_ = std::move(gate); }
 
-  // A private profile (nothing kept on disk) that refuses every download.
+  // A private profile (nothing kept on disk) that fetches nothing from the network and
+  // refuses every download.
   static QWebEngineProfile* MakeProfile(QObject* parent);
 
  protected:

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTcpServer>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -220,20 +221,24 @@ class WebLinksTest : public WebViewTest {
   static void settle() {
     for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
-  // The user's click: the pointer moves onto the link, then the left button.
-  void userClick(const char* id) {
+  // The pointer moves onto the link; where it is.
+  QPoint hover(const char* id) {
     const QVariantList centre =
         js(view, QStringLiteral("(function(){var r = document.getElementById('%1').getBoundingClientRect();"
                                 "return [r.left + r.width / 2, r.top + r.height / 2];})()")
                      .arg(QLatin1String(id)))
             .toList();
-    ASSERT_EQ(centre.size(), 2);
+    EXPECT_EQ(centre.size(), 2);
+    if (centre.size() != 2) return {};
     const QPoint at(centre[0].toInt(), centre[1].toInt());
-    QWidget* input = view->focusProxy();
-    ASSERT_NE(input, nullptr);
-    QTest::mouseMove(input, at);
+    QTest::mouseMove(view->focusProxy(), at);
     settle();
-    QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, at);
+    return at;
+  }
+  // The user's click: the pointer moves onto the link, then the left button.
+  void userClick(const char* id) {
+    const QPoint at = hover(id);
+    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, Qt::NoModifier, at);
     settle();
   }
   // A page's script clicking the link.
@@ -341,6 +346,31 @@ TEST_F(WebViewTest, BackAndForwardFollowThePageAndTheDocumentFollowsThem) {
   w->menuItem("mnu_Edit")->trigger();  // the source: no page history to step
   EXPECT_EQ(w->docKind(), DocKind::Text);
   EXPECT_FALSE(back->isEnabled());
+}
+
+TEST_F(WebLinksTest, TheStatusTextNamesTheLinkUnderThePointer) {
+  hover("remote");
+  waitFor([&] { return w->statusStrip().statusCaption() == QStringLiteral("https://example.org/page"); });
+  EXPECT_EQ(w->statusStrip().statusCaption().toStdString(), "https://example.org/page");
+  // Off the link: the document's state again.
+  QTest::mouseMove(view->focusProxy(), QPoint(view->width() - 5, view->height() - 5));
+  waitFor([&] { return w->statusStrip().statusCaption() == QStringLiteral("Просмотр Web-документа"); });
+  EXPECT_EQ(w->statusStrip().statusCaption().toStdString(), "Просмотр Web-документа");
+}
+
+TEST_F(WebViewTest, APageFetchesNothingFromTheNetwork) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  int connections = 0;
+  QObject::connect(&server, &QTcpServer::newConnection, [&] { ++connections; });
+  const QByteArray remote = "http://127.0.0.1:" + QByteArray::number(server.serverPort()) + "/x.png";
+  testsupport::writeAll(path("work/net.htm"), "<html><head><title>net</title></head><body><img src=\"" + remote +
+                                                  "\" onerror=\"document.title = 'refused'\"></body></html>");
+  auto w = start({"/list", path("work/net.htm")});
+  QWebEngineView* view = web(*w).view();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(waitJs(view, "document.title", QStringLiteral("refused")).toString(), QStringLiteral("refused"));
+  EXPECT_EQ(connections, 0);
 }
 
 }  // namespace
