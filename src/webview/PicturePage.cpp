@@ -1,9 +1,14 @@
 #include "webview/PicturePage.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSaveFile>
 #include <QUrl>
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
 
 namespace tvx::webview {
 
@@ -17,9 +22,31 @@ QString PicturePageHtml(const QString& picturePath, bool fitWidth, bool fitHeigh
   return html;
 }
 
+namespace {
+
+const QString kFolderPrefix = QStringLiteral("tavrinox-pages-");
+
+}  // namespace
+
+void RemoveAbandonedPageFolders(const QString& tempFolder) {
+  const QFileInfoList folders =
+      QDir(tempFolder).entryInfoList({kFolderPrefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+  for (const QFileInfo& folder : folders) {
+    if (folder.ownerId() != geteuid()) continue;
+    bool ok = false;
+    const qint64 pid = folder.fileName().mid(kFolderPrefix.size()).section(u'-', 0, 0).toLongLong(&ok);
+    if (!ok || pid <= 0) continue;
+    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running
+    QDir(folder.filePath()).removeRecursively();
+  }
+}
+
 QString PicturePages::Write(const QString& picturePath, bool fitWidth, bool fitHeight, QString* error) {
   if (!dir_) {
-    dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tavrinox-pages-XXXXXX"));
+    RemoveAbandonedPageFolders(QDir::tempPath());
+    dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + u'/' + kFolderPrefix +
+                                           QString::number(QCoreApplication::applicationPid()) +
+                                           QStringLiteral("-XXXXXX"));
     if (!dir_->isValid()) {
       if (error) *error = dir_->errorString();
       dir_.reset();

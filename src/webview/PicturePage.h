@@ -13,7 +13,12 @@ namespace tvx::webview {
 QString PicturePageHtml(const QString& picturePath, bool fitWidth, bool fitHeight);
 
 // The pages of one window, in a folder only this user can read (mode 0700), removed
-// with the object: another user cannot plant or read them.
+// with the object: another user cannot plant or read them. The folder's name carries the
+// process id, so that the folders a crashed process left behind are found and removed.
+// Removes the page folders under tempFolder that belong to this user and to a process that
+// no longer runs.
+void RemoveAbandonedPageFolders(const QString& tempFolder);
+
 class PicturePages {
  public:
   PicturePages() = default;
