@@ -32,10 +32,12 @@ const std::map<QString, std::set<QString>>& allowedBelow() {
       // The file lists and the program windows: beside textops.
       {"filelists", {"platform", "messages", "settings", "encodings", "document", "search", "filelists"}},
       {"windows", {"platform", "messages", "settings", "encodings", "document", "search", "windows"}},
+      // The web view: beside textops too.
+      {"webview", {"platform", "messages", "settings", "encodings", "document", "search", "webview"}},
       {"host", {"platform", "messages", "settings", "encodings", "document", "search", "textops", "filelists", "windows",
                 "host"}},
       {"shell", {"platform", "messages", "settings", "encodings", "document", "search", "host", "shell", "textops",
-                 "filelists", "windows"}},
+                 "filelists", "windows", "webview"}},
   };
   return rules;
 }

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "platform/WebEngineStart.h"
+
 namespace {
 
 // The offscreen platform warns about window hints it cannot honour; that noise hides
@@ -16,6 +18,7 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 int main(int argc, char** argv) {
   qInstallMessageHandler(quietHandler);
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  tvx::platform::PrepareWebEngineStart();
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

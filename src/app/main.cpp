@@ -12,6 +12,7 @@
 #include "platform/QtDialogs.h"
 #include "platform/QtTranslations.h"
 #include "platform/ScriptedDialogs.h"
+#include "platform/WebEngineStart.h"
 #include "platform/WindowRegistry.h"
 #include "document/HSRichEdit.h"
 #include "shell/MainWindow.h"
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
                  "desktop session or under xvfb-run\n");
     return 2;
   }
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  tvx::platform::PrepareWebEngineStart();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavrinox"));
   // Dates and numbers in the user's formats (Russian under C), standard dialogs in

@@ -40,6 +40,7 @@
 #include "textops/SubstitutionCommands.h"
 #include "filelists/FavoritesCommands.h"
 #include "filelists/ReportCommands.h"
+#include "webview/WebViewCommands.h"
 #include "windows/WindowCommands.h"
 
 namespace tvx::shell {
@@ -126,7 +127,7 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
            documents_, textFiles_, edits_, encodings_, recodes_, search_, lines_, converts_, substitutions_,
            new search::MultiReplaceCommands(*context_), clipboard_ = new textops::ClipboardCommands(*context_),
            positions_, windows_, history_, fileLists_, favorites_,
-           new filelists::ReportCommands(*context_),
+           new filelists::ReportCommands(*context_), new webview::WebViewCommands(*context_),
            // Last: the features' own keys go first.
            new document::KeyCommands(*context_)}) {
     m->setParent(this);
@@ -162,6 +163,7 @@ void MainWindow::BuildLayout() {
   TextCmd_->setObjectName(QStringLiteral("TextCmd"));
   textPage_ = TextCmd_;
   webPage_ = new QWidget(views_);  // the web view takes this place
+  webPage_->setObjectName(QStringLiteral("webPlace"));
   views_->addWidget(textPage_);
   views_->addWidget(webPage_);
   setCentralWidget(views_);

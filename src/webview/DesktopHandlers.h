@@ -1,0 +1,32 @@
+#pragma once
+// What a page's links hand over to the desktop: mail to the mail handler, remote addresses
+// to the system browser, a local file of another program's type to a read-only view of
+// our own (never to a program that might run it).
+#include <QString>
+#include <QUrl>
+
+class QWebEngineProfile;
+
+namespace tvx::webview {
+
+class DesktopHandlers {
+ public:
+  virtual ~DesktopHandlers() = default;
+  virtual void OpenMail(const QUrl& address) = 0;
+  virtual void OpenInBrowser(const QUrl& address) = 0;
+  virtual void ShowLocalFile(const QString& path) = 0;
+};
+
+// The real desktop; the read-only windows use the given profile.
+class SystemDesktopHandlers final : public DesktopHandlers {
+ public:
+  explicit SystemDesktopHandlers(QWebEngineProfile* profile) : profile_(profile) {}
+  void OpenMail(const QUrl& address) override;
+  void OpenInBrowser(const QUrl& address) override;
+  void ShowLocalFile(const QString& path) override;
+
+ private:
+  QWebEngineProfile* profile_;
+};
+
+}  // namespace tvx::webview
