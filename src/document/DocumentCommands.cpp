@@ -251,9 +251,11 @@ bool DocumentCommands::OpenDocument(const QString& path, int encoding, host::Ope
   return ok || process().startupDone;
 }
 
-void DocumentCommands::FileOpen(const QString& path, int encoding, host::OpenFlags flags) {
-  if (OpenDocument(path, encoding, flags)) RecordOpened();
+bool DocumentCommands::FileOpen(const QString& path, int encoding, host::OpenFlags flags) {
+  const bool opened = OpenDocument(path, encoding, flags);
+  if (opened) RecordOpened();
   process().restarting = false;
+  return opened;
 }
 
 void DocumentCommands::RecordOpened() {

@@ -16,7 +16,7 @@ class DocumentCommands : public host::FeatureModule, public host::DocumentServic
   explicit DocumentCommands(host::WindowContext& context);
 
   // ---- Opening and making documents ----
-  void FileOpen(const QString& path, int encoding, host::OpenFlags flags = {});
+  bool FileOpen(const QString& path, int encoding, host::OpenFlags flags = {}) override;
   void OpenCommand();
   void NewCommand();
   void ReopenCommand();

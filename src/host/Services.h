@@ -35,6 +35,9 @@ class DocumentService {
  public:
   virtual ~DocumentService() = default;
   virtual bool OpenDocument(const QString& path, int encoding, OpenFlags flags = {}) = 0;
+  // An open the user asked for (a dialog, a link): once open, the document joins the recent
+  // list and the file list no longer matches it.
+  virtual bool FileOpen(const QString& path, int encoding, OpenFlags flags = {}) = 0;
   virtual void NewDocument() = 0;
   // The document named on the command line; a new document when it cannot be opened.
   virtual void OpenStartupDocument(const QString& path) = 0;

@@ -219,8 +219,7 @@ void WebViewCommands::Act(const LinkDecision& decision, const QUrl& url) {
     case LinkAction::OpenDocument: {
       QString path = decision.target;
       if (url.hasFragment()) path += u'#' + url.fragment();
-      // A followed link is an opening of its own in the recent list.
-      if (ctx_.documents().OpenDocument(path, -1)) ctx_.history().Fill_FileLasted(doc().fullPath + doc().webAnchor);
+      ctx_.documents().FileOpen(path, -1);
       break;
     }
   }
@@ -232,11 +231,9 @@ void WebViewCommands::FollowHistory(const QUrl& url) {
   const QString path = picturesOfPages_.value(shown, shown);
   if (path == doc().fullPath) return;
   followingHistory_ = true;
-  const bool opened = ctx_.documents().OpenDocument(path, -1);
+  // The page moved on inside the view (its own back and forward keys): an opening like any other.
+  ctx_.documents().FileOpen(path, -1);
   followingHistory_ = false;
-  // The page moved on inside the view (its own back and forward keys): the recent list
-  // records where it went.
-  if (opened) ctx_.history().Fill_FileLasted(doc().fullPath + doc().webAnchor);
 }
 
 void WebViewCommands::LinkHovered(const QString& address) {

@@ -285,6 +285,8 @@ TEST_F(WebLinksTest, ALinkToATextFileOpensItHereAsText) {
   EXPECT_EQ(w->docKind(), DocKind::Text);
   EXPECT_TRUE(w->TextCmd()->Text().startsWith(QStringLiteral("простой текст")));
   EXPECT_TRUE(desktop.browser.isEmpty() && desktop.local.isEmpty());
+  // A followed link is an opening like any other: Back leads to the page again.
+  EXPECT_TRUE(w->menuItem("mnu_FileLast")->isEnabled());
 }
 
 TEST_F(WebLinksTest, ForeignFilesOpenOnlyOnAClickAndAMissingOneIsReported) {
