@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "platform/ProgramStarter.h"
 #include "platform/ScriptedDialogs.h"
+#include "platform/UrlOpener.h"
 #include "document/DocumentCommands.h"
 #include "document/TextFileCommands.h"
 #include "host/StatusStrip.h"
@@ -42,6 +43,7 @@ class WindowTest : public TempHomeTest {
     process_->settings.paths = tvx::platform::DetectAppPaths(path("bin/tavrinox"));
     process_->commandLine = tvx::platform::ParseCommandLine(args);
     process_->programStarter = &programs_;
+    process_->urlOpener = &desktop_;
     process_->windowFolder = windowFolder_;
     auto w = std::make_unique<tvx::shell::MainWindow>(*process_, dialogs);
     w->show();
@@ -56,6 +58,8 @@ class WindowTest : public TempHomeTest {
   tvx::platform::ScriptedDialogs dialogs_;
   // What the window started as other processes.
   tvx::platform::RecordingProgramStarter programs_;
+  // What the window handed to the desktop's programs.
+  tvx::platform::RecordingUrlOpener desktop_;
   // Where the window meets the program's other windows; empty: it works alone.
   QString windowFolder_;
   std::unique_ptr<tvx::host::ProcessState> process_;

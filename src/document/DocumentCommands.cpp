@@ -460,6 +460,16 @@ bool DocumentCommands::SaveToPath(const QString& path) {
   return true;
 }
 
+bool DocumentCommands::SaveTextCopy(const QString& path, QString* error) {
+  // A copy to look at: a character the code page cannot hold does not stop it.
+  const SaveResult r = process().encoding.currentEncoding == encodings::kRowRtf
+                           ? SaveRtfToFile(TextCmd(), path, process().encoding.threadAnsiCodePage)
+                           : SaveToFile(TextCmd(), path, process().encoding, {doc().lineEnds, doc().utf8Mark}, {},
+                                        /*allowLoss=*/true);
+  if (!r.ok && error) *error = r.error;
+  return r.ok;
+}
+
 bool DocumentCommands::SaveAsCommand() {
   platform::FileDialogRequest request;
   request.save = true;

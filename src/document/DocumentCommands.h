@@ -46,6 +46,7 @@ class DocumentCommands : public host::FeatureModule, public host::DocumentServic
   bool IsModified() const override;
   int AskSaveChanges() override;
   bool SaveCommand() override;
+  bool SaveTextCopy(const QString& path, QString* error) override;
   void ResetChange() override;
   void SetEditMode(bool edit) override;
   void RefreshCaption() override;

@@ -15,6 +15,7 @@ constexpr int kShiftAlt = kShiftBit | kAltBit;
 constexpr int kVkF2 = document::kVkF1 + 1;
 constexpr int kVkF5 = document::kVkF1 + 4;
 constexpr int kVkF6 = document::kVkF1 + 5;
+constexpr int kVkF8 = document::kVkF1 + 7;
 constexpr int kVkF9 = document::kVkF1 + 8;
 constexpr int kVkF12 = document::kVkF1 + 11;
 constexpr int kVkBackquote = 192, kVkQuote = 222, kVkBackslash = 220;
@@ -65,6 +66,7 @@ constexpr KeyRow kRows[] = {
     {kShiftAlt, '2', KeyMode::Any, "mnu_GotoPosSim(1)"},
     {kShiftAlt, '3', KeyMode::Any, "mnu_GotoPosSim(2)"},
     {kShiftAlt, 'S', KeyMode::Any, "mnu_SlideShow"},
+    {kShiftAlt, document::kVkReturn, KeyMode::Any, "mnu_ExecSel(0)"},
     // Alt
     {kAltBit, document::kVkHome, KeyMode::Any, "mnu_OpenBtn(0)"},
     {kAltBit, document::kVkPrior, KeyMode::Any, "mnu_OpenBtn(1)"},
@@ -73,6 +75,8 @@ constexpr KeyRow kRows[] = {
     {kAltBit, document::kVkLeft, KeyMode::Any, "mnu_Undo"},
     {kAltBit, document::kVkRight, KeyMode::Any, "mnu_Redo"},
     {kAltBit, kVkF5, KeyMode::Any, "mnu_OpenNew"},
+    {kAltBit, kVkF8, KeyMode::Any, "mnu_RunFile(0)"},
+    {kAltBit, document::kVkReturn, KeyMode::Any, "mnu_ExecSel(1)"},
     {kAltBit, document::kVkUp, KeyMode::Any, "HistoryBack"},
     {kAltBit, document::kVkDown, KeyMode::Any, "HistoryForward"},
     {kAltBit, 'S', KeyMode::Any, "mnu_SlideShow"},
@@ -91,14 +95,13 @@ constexpr KeyRow kRows[] = {
     {kNone, document::kVkHome, KeyMode::Any, "SmartHome"},
     {kNone, kVkF2, KeyMode::Any, "mnu_Save"},
     {kNone, kVkF6, KeyMode::Any, "EncodingMenu"},
+    {kNone, kVkF8, KeyMode::Any, "OpenInMenu"},
     {kNone, kVkF9, KeyMode::Any, "WindowListMenu"},
     {kNone, kVkF12, KeyMode::Any, "FileListMenu"},
     {kNone, document::kVkInsert, KeyMode::EditMode, "OverwriteQuestion"},
     {kNone, document::kVkReturn, KeyMode::EditMode, "AutoIndent"},
     {kNone, document::kVkTab, KeyMode::EditModeElseNothing, "IndentOrTab"},
 };
-
-constexpr int kVkF8 = document::kVkF1 + 7;
 
 constexpr WebKeyRow kWebRows[] = {
     {kCtrlBit, document::kVkTab, WebKeyWhen::Always, "NextWindow"},

@@ -52,6 +52,9 @@ class DocumentService {
   // Edit mode (true) or view mode (false) for the current document.
   virtual void SetEditMode(bool edit) = 0;
   virtual void RefreshCaption() = 0;
+  // Writes the editor's text as it stands to path, in the document's encoding and line
+  // ends, without making it the document's file (a preview copy). False with the reason.
+  virtual bool SaveTextCopy(const QString& path, QString* error) = 0;
 };
 
 // The encoding of the text.
@@ -200,6 +203,33 @@ class FileListService {
   // The favorites feature: what the favorites view lists, and a call after every build.
   virtual void SetFavoritesSource(std::function<std::vector<FavoriteEntry>()> source) = 0;
   virtual void SetListBuiltHook(std::function<void()> hook) = 0;
+};
+
+// The preview copy of a changed document: what the web view and outside programs show
+// before it is saved.
+class PreviewService {
+ public:
+  virtual ~PreviewService() = default;
+  // Writes the editor's text to the document's preview copy; the copy's path, or empty
+  // once the failure has been shown. Preview mode is on afterwards.
+  virtual QString WritePreviewCopy() = 0;
+  virtual bool PreviewMode() const = 0;
+  virtual void SetPreviewMode(bool on) = 0;
+  // The document's own name where text names its preview copy.
+  virtual QString MapPreviewName(const QString& text) const = 0;
+};
+
+// Handing the document or the selected text to other programs.
+class ExecutionService {
+ public:
+  virtual ~ExecutionService() = default;
+  // Runs the selected text (the current line when nothing is selected): mode 0 as a
+  // command line, 1 as a file opened in a new window. A non-empty aliasSuffix ("_=" or
+  // "*=") is added to the text, which then names a row of the substitution list.
+  virtual void ExecSel(int mode, const QString& aliasSuffix = QString()) = 0;
+  // Empty on success, else the message to show. Arguments are passed as they stand.
+  virtual QString Shell_Open(const QString& file, const QStringList& arguments = {},
+                             const QString& folder = QString()) = 0;
 };
 
 }  // namespace tvx::host

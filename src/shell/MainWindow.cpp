@@ -20,6 +20,7 @@
 #include "encodings/RecodeCommands.h"
 #include "filelists/FileListCommands.h"
 #include "filelists/HistoryCommands.h"
+#include "integration/OpenInCommands.h"
 #include "host/StatusStrip.h"
 #include "host/WindowContext.h"
 #include "messages/Catalogs.h"
@@ -40,6 +41,7 @@
 #include "textops/SubstitutionCommands.h"
 #include "filelists/FavoritesCommands.h"
 #include "filelists/ReportCommands.h"
+#include "webview/PreviewCommands.h"
 #include "webview/WebViewCommands.h"
 #include "windows/WindowCommands.h"
 
@@ -91,6 +93,8 @@ class MainWindow::Context : public host::WindowContext {
   host::ProgramWindowService& programWindows() override { return *w_.windows_; }
   host::HistoryService& history() override { return *w_.history_; }
   host::FileListService& fileLists() override { return *w_.fileLists_; }
+  host::PreviewService& previews() override { return *w_.previews_; }
+  host::ExecutionService& execution() override { return *w_.openIn_; }
 
  private:
   MainWindow& w_;
@@ -123,11 +127,13 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
   fileLists_ = new filelists::FileListCommands(*context_);
   // After the file list: they hook into it.
   favorites_ = new filelists::FavoritesCommands(*context_);
+  previews_ = new webview::PreviewCommands(*context_);
+  openIn_ = new integration::OpenInCommands(*context_);
   for (host::FeatureModule* m : std::initializer_list<host::FeatureModule*>{
            documents_, textFiles_, edits_, encodings_, recodes_, search_, lines_, converts_, substitutions_,
            new search::MultiReplaceCommands(*context_), clipboard_ = new textops::ClipboardCommands(*context_),
            positions_, windows_, history_, fileLists_, favorites_,
-           new filelists::ReportCommands(*context_), new webview::WebViewCommands(*context_),
+           new filelists::ReportCommands(*context_), new webview::WebViewCommands(*context_), previews_, openIn_,
            // Last: the features' own keys go first.
            new document::KeyCommands(*context_)}) {
     m->setParent(this);

@@ -48,6 +48,12 @@ class PositionCommands;
 namespace tvx::windows {
 class WindowCommands;
 }  // namespace tvx::windows
+namespace tvx::webview {
+class PreviewCommands;
+}
+namespace tvx::integration {
+class OpenInCommands;
+}
 namespace tvx::host {
 class FeatureModule;
 class StatusStrip;
@@ -177,6 +183,8 @@ class MainWindow : public QMainWindow {
   filelists::HistoryCommands* history_ = nullptr;
   filelists::FileListCommands* fileLists_ = nullptr;
   filelists::FavoritesCommands* favorites_ = nullptr;
+  webview::PreviewCommands* previews_ = nullptr;
+  integration::OpenInCommands* openIn_ = nullptr;
 };
 
 }  // namespace tvx::shell

@@ -358,9 +358,13 @@ void SubstitutionCommands::InsertListRow(int key, Qt::KeyboardModifiers modifier
   }
 
   if (command) {
-    // Running the row as a command belongs to the execute-selection feature, which is
-    // not part of the program yet: the row's name goes into the text.
+    // The row's name goes into the text, selected; running the selection with the row's
+    // marker finds the row again and runs its text.
+    QCoreApplication::processEvents();
     if (!edit.ReadOnly()) search::InsertSelText(edit, text, true);
+    QCoreApplication::processEvents();
+    const bool line = parts.kind == RowKind::LineCommand;
+    ctx_.execution().ExecSel(line ? 0 : 1, line ? QStringLiteral("_=") : QStringLiteral("*="));
     edit.SetLocked(wasLocked);
     return;
   }
