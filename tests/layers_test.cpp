@@ -34,10 +34,14 @@ const std::map<QString, std::set<QString>>& allowedBelow() {
       {"windows", {"platform", "messages", "settings", "encodings", "document", "search", "windows"}},
       // The web view: beside textops too.
       {"webview", {"platform", "messages", "settings", "encodings", "document", "search", "webview"}},
+      // File types and the outside file manager; the settings window above them.
+      {"associations", {"platform", "messages", "settings", "associations"}},
+      {"preferences", {"platform", "messages", "settings", "encodings", "document", "search", "associations",
+                       "preferences"}},
       {"host", {"platform", "messages", "settings", "encodings", "document", "search", "textops", "filelists", "windows",
                 "host"}},
       {"shell", {"platform", "messages", "settings", "encodings", "document", "search", "host", "shell", "textops",
-                 "filelists", "windows", "webview"}},
+                 "filelists", "windows", "webview", "preferences"}},
   };
   return rules;
 }
