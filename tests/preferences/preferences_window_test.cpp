@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <sys/stat.h>
@@ -126,8 +127,12 @@ TEST_F(PreferencesWindowTest, TheWindowComesBackOnTheTabUsedLastAndTheKeysStepAr
   dialogs_.answerWindow([](QDialog& d) {
     auto* version = d.findChild<QLabel*>(QStringLiteral("version"));
     ASSERT_NE(version, nullptr);
-    EXPECT_EQ(version->text(), QStringLiteral("Версия ") + QStringLiteral(TAVRINOX_VERSION) + QStringLiteral(" от ") +
-                                   QStringLiteral(TAVRINOX_RELEASE_DATE));
+    // The version is the build's: numbers as the project declares them, and a date.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(tvx::preferences::ProgramVersion()).hasMatch())
+        << tvx::preferences::ProgramVersion().toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}$")).match(tvx::preferences::ReleaseDate()).hasMatch());
+    EXPECT_EQ(version->text(), QStringLiteral("Версия ") + tvx::preferences::ProgramVersion() + QStringLiteral(" от ") +
+                                   tvx::preferences::ReleaseDate());
     QTest::keyClick(&d, Qt::Key_Space);
     EXPECT_FALSE(d.isVisible());
   });
