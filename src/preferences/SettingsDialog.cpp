@@ -179,7 +179,7 @@ QWidget* SettingsDialog::buildAssociationTab(const QString& extension) {
   connect(showAll_, &QCheckBox::toggled, this, [this] {
     associationsChanged_ = true;
     FillTypes();
-    ExtensionEdited(extension_->text());
+    ExtensionEdited(extension_->text(), false);
   });
   connect(extension_, &QLineEdit::textEdited, this, [this](const QString& t) { ExtensionEdited(t); });
   connect(extension_, &QLineEdit::returnPressed, this, [this] { ActionClicked(); });
@@ -301,6 +301,11 @@ void SettingsDialog::keyPressEvent(QKeyEvent* event) {
     showTab((tabs_->currentIndex() + (back ? n - 1 : 1)) % n + 1);
     return;
   }
+  // Enter in the extension box is the box's own button, not Ok.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focusWidget() == extension_) {
+    event->accept();
+    return;
+  }
   QDialog::keyPressEvent(event);
 }
 
@@ -320,14 +325,14 @@ void SettingsDialog::FillTypes() {
   filling_ = false;
 }
 
-void SettingsDialog::ExtensionEdited(const QString& text) {
+void SettingsDialog::ExtensionEdited(const QString& text, bool exactOnly) {
   QListWidgetItem* found = nullptr;
   if (!text.isEmpty())
     for (int i = 0; i < types_->count() && !found; ++i)
       if (types_->item(i)->text().startsWith(text, Qt::CaseInsensitive)) found = types_->item(i);
   if (found) types_->scrollToItem(found);
-  // Only the item of exactly this extension is selected.
-  if (found && found->text().compare(text, Qt::CaseInsensitive) == 0)
+  // While typing, only the item of exactly this extension is selected.
+  if (found && (!exactOnly || found->text().compare(text, Qt::CaseInsensitive) == 0))
     types_->setCurrentItem(found);
   else {
     types_->setCurrentItem(nullptr);

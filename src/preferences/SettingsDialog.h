@@ -58,7 +58,7 @@ class SettingsDialog final : public QDialog {
 
   // The association tab's rules.
   void FillTypes();
-  void ExtensionEdited(const QString& text);
+  void ExtensionEdited(const QString& text, bool exactOnly = true);
   void TypeClicked(QListWidgetItem* item);
   void ActionClicked();
   void ShowAssociationState();

@@ -321,7 +321,8 @@ TEST_F(PreferencesWindowTest, AnExtensionTypedInTheAssociationTabIsTakenOverAndG
     EXPECT_TRUE(Find<QCheckBox>(d, "showAllTypes")->isChecked());
     ASSERT_NE(types->currentItem(), nullptr);
     EXPECT_EQ(types->currentItem()->text(), QStringLiteral("txt"));
-    action->click();  // checked
+    QTest::keyClick(ext, Qt::Key_Return);  // Enter in the box is the button, not Ok
+    EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(types->currentItem()->checkState(), Qt::Checked);
     EXPECT_EQ(action->text(), QStringLiteral("Не открывать данной программой"));
     // What taking it over would give: the type's description and the program's command.
