@@ -182,7 +182,7 @@ QWidget* SettingsDialog::buildAssociationTab(const QString& extension) {
     ExtensionEdited(extension_->text(), false);
   });
   connect(extension_, &QLineEdit::textEdited, this, [this](const QString& t) { ExtensionEdited(t); });
-  connect(extension_, &QLineEdit::returnPressed, this, [this] { ActionClicked(); });
+  extension_->installEventFilter(this);
   connect(action_, &QPushButton::clicked, this, [this] { ActionClicked(); });
   connect(types_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { TypeClicked(item); });
   connect(types_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
@@ -301,12 +301,19 @@ void SettingsDialog::keyPressEvent(QKeyEvent* event) {
     showTab((tabs_->currentIndex() + (back ? n - 1 : 1)) % n + 1);
     return;
   }
-  // Enter in the extension box is the box's own button, not Ok.
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focusWidget() == extension_) {
-    event->accept();
-    return;
-  }
   QDialog::keyPressEvent(event);
+}
+
+bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
+  // Enter in the extension box is the box's own button, not Ok.
+  if (watched == extension_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      ActionClicked();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 // ---- the association tab ----

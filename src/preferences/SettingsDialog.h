@@ -48,6 +48,7 @@ class SettingsDialog final : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* buildMainTab(const SettingsValues& v);
