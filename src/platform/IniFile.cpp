@@ -695,8 +695,22 @@ QString iniRemoveKey(const QString& text, const QString& section, const QString&
   if (lines.othersInSection) {
     out.remove(lines.key.begin, lines.key.next - lines.key.begin);
   } else {
-    // The section held nothing else: it goes, with the blank lines that separated it.
-    out.remove(lines.header.begin, lines.sectionEnd - lines.header.begin);
+    // The section held nothing else: it goes, with the blank lines that separated it; as
+    // the last section, with the blank lines before it too, as a write that added it left them.
+    qsizetype begin = lines.header.begin;
+    if (lines.sectionEnd == text.size()) {
+      while (begin > 0) {
+        qsizetype prev = begin - 1;  // the line break that ends the line before
+        if (prev > 0 && text[prev] == u'\n' && text[prev - 1] == u'\r') --prev;
+        qsizetype lineBegin = prev;
+        while (lineBegin > 0 && text[lineBegin - 1] != u'\n' && text[lineBegin - 1] != u'\r') --lineBegin;
+        bool blank = true;
+        for (qsizetype i = lineBegin; i < prev && blank; ++i) blank = isBlank(text[i]);
+        if (!blank || lineBegin == 0) break;
+        begin = lineBegin;
+      }
+    }
+    out.remove(begin, lines.sectionEnd - begin);
   }
   return out;
 }

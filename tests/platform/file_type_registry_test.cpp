@@ -34,6 +34,7 @@ TEST_F(FileTypeRegistryTest, ChoicesChangeOneLineAndComeBackByteForByte) {
       "",  // no list yet
       "[Default Applications]\ntext/html=firefox.desktop\n",
       "[Added Associations]\ntext/plain=gedit.desktop;\n\n[Default Applications]\nimage/png=eog.desktop\n",
+      "[Added Associations]\ntext/plain=gedit.desktop;\n",  // the section is added, then goes again
       "# the user's notes\r\n[Default Applications]\r\ntext/x-c=code.desktop;\r\n",
       "[Default Applications]\ntext/plain=gedit.desktop;vim.desktop;\n",  // replaced, then given back
   };
