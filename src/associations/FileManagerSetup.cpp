@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -40,9 +41,14 @@ bool scan(const QString& xml, const QString& tool, ToolLayout& out, QString* err
   QString* text = nullptr;
   Span child;
   while (!r.atEnd()) {
-    const qsizetype before = r.characterOffset();
     const QXmlStreamReader::TokenType token = r.readNext();
-    const qsizetype after = r.characterOffset();
+    // The reader's offset may stand a character past the tag (it reads ahead after
+    // text): the tag is found from its own brackets.
+    qsizetype after = 0, before = 0;
+    if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::EndElement) {
+      after = xml.lastIndexOf(u'>', std::min<qsizetype>(r.characterOffset(), xml.size()) - 1) + 1;
+      before = std::max<qsizetype>(0, xml.lastIndexOf(u'<', after - 1));
+    }
     if (token == QXmlStreamReader::StartElement) {
       const QString name = r.name().toString();
       stack << name;

@@ -96,10 +96,6 @@ constexpr KeyRow kRows[] = {
     {kNone, document::kVkInsert, KeyMode::EditMode, "OverwriteQuestion"},
     {kNone, document::kVkReturn, KeyMode::EditMode, "AutoIndent"},
     {kNone, document::kVkTab, KeyMode::EditModeElseNothing, "IndentOrTab"},
-    // The settings window, the About box and the help page
-    {kCtrlBit, document::kVkF1, KeyMode::Any, "mnu_Tool"},
-    {kShiftBit, document::kVkF1, KeyMode::Any, "mnu_Help(3)"},
-    {kNone, document::kVkF1, KeyMode::Any, "mnu_Help(0)"},
 };
 
 constexpr int kVkF8 = document::kVkF1 + 7;

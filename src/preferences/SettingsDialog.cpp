@@ -183,6 +183,7 @@ QWidget* SettingsDialog::buildAssociationTab(const QString& extension) {
   });
   connect(extension_, &QLineEdit::textEdited, this, [this](const QString& t) { ExtensionEdited(t); });
   extension_->installEventFilter(this);
+  connect(extension_, &QLineEdit::textChanged, this, [this](const QString& t) { action_->setEnabled(!t.isEmpty()); });
   connect(action_, &QPushButton::clicked, this, [this] { ActionClicked(); });
   connect(types_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { TypeClicked(item); });
   connect(types_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
