@@ -36,10 +36,14 @@ const std::map<QString, std::set<QString>>& allowedBelow() {
       {"webview", {"platform", "messages", "settings", "encodings", "document", "search", "webview"}},
       // Handing documents to other programs: above the line operations it uses.
       {"integration", {"platform", "messages", "settings", "encodings", "document", "search", "textops", "integration"}},
+      // File types and the outside file manager; the settings window above them.
+      {"associations", {"platform", "messages", "settings", "associations"}},
+      {"preferences", {"platform", "messages", "settings", "encodings", "document", "search", "associations",
+                       "preferences"}},
       {"host", {"platform", "messages", "settings", "encodings", "document", "search", "textops", "filelists", "windows",
                 "host"}},
       {"shell", {"platform", "messages", "settings", "encodings", "document", "search", "host", "shell", "textops",
-                 "filelists", "windows", "webview", "integration"}},
+                 "filelists", "windows", "webview", "integration", "preferences"}},
   };
   return rules;
 }

@@ -12,4 +12,9 @@ MsgResult CautiousAnswer(MsgButtons buttons) {
   return MsgResult::Cancel;
 }
 
+int Dialogs::modalWindow(QDialog& window) {
+  (void)window;
+  return 0;
+}
+
 }  // namespace tvx::platform

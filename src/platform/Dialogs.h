@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+class QDialog;
+
 namespace tvx::platform {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
@@ -60,6 +62,11 @@ class Dialogs {
   // nullopt when the user cancels.
   virtual std::optional<QString> inputBox(const InputBoxRequest& request) = 0;
   virtual std::optional<FileDialogResult> fileDialog(const FileDialogRequest& request) = 0;
+
+  // ---- The program's own modal windows (settings, About) ----
+  // Shows a window the caller built, centred on the main window, until it closes; returns
+  // its QDialog result (0: rejected). The base shows nothing and answers "rejected".
+  virtual int modalWindow(QDialog& window);
 };
 
 // The answer a box gets when nobody answers it: OK for a plain box, otherwise the

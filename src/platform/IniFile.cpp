@@ -630,4 +630,89 @@ bool iniWriteString(const QString& path, const QString& section, const QString& 
   return storeLocked(c, path, text, error);
 }
 
+// ---- Whole values and removal ----
+
+namespace {
+
+struct KeyLines {
+  bool found = false;
+  LineRef header, key;
+  qsizetype sectionEnd = 0;  // start of the next header, or the end of the text
+  bool othersInSection = false;  // lines other than blanks, besides the key's
+  qsizetype valueBegin = 0, valueEnd = 0;
+};
+
+KeyLines locateKey(QStringView t, const QString& section, const QString& key) {
+  KeyLines k;
+  LineCursor cursor(t);
+  LineRef l;
+  bool inSection = false;
+  k.sectionEnd = t.size();
+  while (cursor.next(l)) {
+    const ParsedLine p = parseLine(t, l, !inSection);
+    if (p.kind == LineKind::Header) {
+      if (inSection) {
+        k.sectionEnd = l.begin;
+        break;
+      }
+      inSection = sameName(p.name(t), section);
+      if (inSection) k.header = l;
+      continue;
+    }
+    if (!inSection || p.kind == LineKind::Blank) continue;
+    if (!k.found && p.kind == LineKind::Key && sameName(p.name(t), key)) {
+      k.found = true;
+      k.key = l;
+      qsizetype b = t.sliced(l.begin, l.end - l.begin).indexOf(u'=') + l.begin + 1, e = l.end;
+      trimBlanks(t, b, e);
+      k.valueBegin = b;
+      k.valueEnd = e;
+    } else {
+      k.othersInSection = true;
+    }
+  }
+  return k;
+}
+
+}  // namespace
+
+QString iniGetWholeValue(const QString& text, const QString& section, const QString& key, bool* found) {
+  if (found) *found = false;
+  const QString s = cleanName(section), k = cleanName(key);
+  if (s.isEmpty() || k.isEmpty()) return {};
+  const KeyLines lines = locateKey(text, s, k);
+  if (!lines.found) return {};
+  if (found) *found = true;
+  return text.sliced(lines.valueBegin, lines.valueEnd - lines.valueBegin);
+}
+
+QString iniRemoveKey(const QString& text, const QString& section, const QString& key) {
+  const QString s = cleanName(section), k = cleanName(key);
+  if (s.isEmpty() || k.isEmpty()) return text;
+  const KeyLines lines = locateKey(text, s, k);
+  if (!lines.found) return text;
+  QString out = text;
+  if (lines.othersInSection) {
+    out.remove(lines.key.begin, lines.key.next - lines.key.begin);
+  } else {
+    // The section held nothing else: it goes, with the blank lines that separated it; as
+    // the last section, with the blank lines before it too, as a write that added it left them.
+    qsizetype begin = lines.header.begin;
+    if (lines.sectionEnd == text.size()) {
+      while (begin > 0) {
+        qsizetype prev = begin - 1;  // the line break that ends the line before
+        if (prev > 0 && text[prev] == u'\n' && text[prev - 1] == u'\r') --prev;
+        qsizetype lineBegin = prev;
+        while (lineBegin > 0 && text[lineBegin - 1] != u'\n' && text[lineBegin - 1] != u'\r') --lineBegin;
+        bool blank = true;
+        for (qsizetype i = lineBegin; i < prev && blank; ++i) blank = isBlank(text[i]);
+        if (!blank || lineBegin == 0) break;
+        begin = lineBegin;
+      }
+    }
+    out.remove(begin, lines.sectionEnd - begin);
+  }
+  return out;
+}
+
 }  // namespace tvx::platform

@@ -34,6 +34,14 @@ QString iniSetValue(const QString& text, const QString& section, const QString& 
 // Key names of the first matching section in file order, each name once.
 QStringList iniKeys(const QString& text, const QString& section);
 
+// ---- Whole values and removal, for files other programs share (mimeapps.list) ----
+// The value as it stands after the "=", blanks trimmed, neither cut nor unquoted.
+QString iniGetWholeValue(const QString& text, const QString& section, const QString& key,
+                         bool* found = nullptr);
+// Removes the key's line from the first matching section, and the section's header too
+// when nothing but blank lines is left in it. Unchanged when there is no such key.
+QString iniRemoveKey(const QString& text, const QString& section, const QString& key);
+
 // Operations on a file, served from a small cache of recently read files.
 QString iniReadString(const QString& path, const QString& section, const QString& key);
 QStringList iniReadKeys(const QString& path, const QString& section);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -149,6 +150,18 @@ std::optional<FileDialogResult> QtDialogs::fileDialog(const FileDialogRequest& r
   result.filterIndex = int(filters.indexOf(dlg.selectedNameFilter()));
   if (result.filterIndex < 0) result.filterIndex = 0;
   return result;
+}
+
+// ---- The program's own modal windows ----
+
+int QtDialogs::modalWindow(QDialog& window) {
+  if (QWidget* owner = parentWidget(); owner && owner != &window) {
+    window.setWindowIcon(owner->window()->windowIcon());
+    window.adjustSize();
+    const QRect frame = owner->window()->frameGeometry();
+    window.move(frame.center() - QPoint(window.width() / 2, window.height() / 2));
+  }
+  return window.exec();
 }
 
 }  // namespace tvx::platform

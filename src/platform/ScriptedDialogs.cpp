@@ -1,5 +1,7 @@
 #include "platform/ScriptedDialogs.h"
 
+#include <QDialog>
+
 #include <utility>
 
 namespace tvx::platform {
@@ -53,6 +55,24 @@ int ScriptedDialogs::unanswered() const {
   for (const ShownBox& b : shown_)
     if (!b.answered) ++n;
   return n;
+}
+
+// ---- The program's own modal windows ----
+
+int ScriptedDialogs::modalWindow(QDialog& window) {
+  ShownBox box{ShownBox::Kind::Window, window.windowTitle(), window.windowTitle(), MsgIcon::None,
+               MsgButtons::OkCancel, false, {}};
+  window.setResult(0);
+  window.show();
+  if (!windowActions_.empty()) {
+    const auto action = std::move(windowActions_.front());
+    windowActions_.pop_front();
+    box.answered = true;
+    action(window);
+  }
+  if (window.isVisible()) window.reject();
+  shown_.push_back(box);
+  return window.result();
 }
 
 }  // namespace tvx::platform

@@ -12,7 +12,7 @@
 namespace tvx::platform {
 
 struct ShownBox {
-  enum class Kind { Message, Input, File };
+  enum class Kind { Message, Input, File, Window };
   Kind kind = Kind::Message;
   QString title;
   QString text;  // message text, input prompt, or file dialog title
@@ -36,6 +36,13 @@ class ScriptedDialogs final : public Dialogs {
   std::optional<QString> inputBox(const InputBoxRequest& request) override;
   std::optional<FileDialogResult> fileDialog(const FileDialogRequest& request) override;
 
+  // ---- The program's own modal windows ----
+  // What the user does in the next window shown (click its controls, press its buttons);
+  // the window is shown without blocking while the action runs and is rejected afterwards
+  // if the action left it open. A window with no action left is rejected, unanswered.
+  void answerWindow(std::function<void(QDialog&)> action) { windowActions_.push_back(std::move(action)); }
+  int modalWindow(QDialog& window) override;
+
   const std::vector<ShownBox>& shown() const { return shown_; }
   int unanswered() const;
   size_t pendingAnswers() const { return answers_.size(); }
@@ -51,6 +58,7 @@ class ScriptedDialogs final : public Dialogs {
   std::deque<Answer> answers_;
   std::function<void(const FileDialogRequest&)> fileAction_;
   std::function<void()> messageAction_;
+  std::deque<std::function<void(QDialog&)>> windowActions_;
   std::vector<ShownBox> shown_;
 };
 

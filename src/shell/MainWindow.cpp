@@ -44,6 +44,7 @@
 #include "webview/PreviewCommands.h"
 #include "webview/WebViewCommands.h"
 #include "windows/WindowCommands.h"
+#include "preferences/PreferencesCommands.h"
 
 namespace tvx::shell {
 
@@ -134,6 +135,7 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
            new search::MultiReplaceCommands(*context_), clipboard_ = new textops::ClipboardCommands(*context_),
            positions_, windows_, history_, fileLists_, favorites_,
            new filelists::ReportCommands(*context_), new webview::WebViewCommands(*context_), previews_, openIn_,
+           new preferences::PreferencesCommands(*context_),
            // Last: the features' own keys go first.
            new document::KeyCommands(*context_)}) {
     m->setParent(this);
