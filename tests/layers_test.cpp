@@ -34,10 +34,12 @@ const std::map<QString, std::set<QString>>& allowedBelow() {
       {"windows", {"platform", "messages", "settings", "encodings", "document", "search", "windows"}},
       // The web view: beside textops too.
       {"webview", {"platform", "messages", "settings", "encodings", "document", "search", "webview"}},
+      // The text's font and colours: beside textops.
+      {"appearance", {"platform", "messages", "settings", "encodings", "document", "search", "appearance"}},
       {"host", {"platform", "messages", "settings", "encodings", "document", "search", "textops", "filelists", "windows",
                 "host"}},
       {"shell", {"platform", "messages", "settings", "encodings", "document", "search", "host", "shell", "textops",
-                 "filelists", "windows", "webview"}},
+                 "filelists", "windows", "webview", "appearance"}},
   };
   return rules;
 }

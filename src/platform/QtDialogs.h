@@ -11,6 +11,9 @@ class QtDialogs final : public Dialogs {
   MsgResult messageBox(const MessageBoxRequest& request) override;
   std::optional<QString> inputBox(const InputBoxRequest& request) override;
   std::optional<FileDialogResult> fileDialog(const FileDialogRequest& request) override;
+  // ---- Font and colour dialogs
+  std::optional<FontChoice> fontDialog(const FontChoice& initial) override;
+  std::optional<QColor> colourDialog(const QColor& initial) override;
 
  private:
   static QWidget* parentWidget();

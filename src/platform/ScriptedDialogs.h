@@ -12,7 +12,7 @@
 namespace tvx::platform {
 
 struct ShownBox {
-  enum class Kind { Message, Input, File };
+  enum class Kind { Message, Input, File, Font, Colour };
   Kind kind = Kind::Message;
   QString title;
   QString text;  // message text, input prompt, or file dialog title
@@ -20,6 +20,9 @@ struct ShownBox {
   MsgButtons buttons = MsgButtons::Ok;
   bool answered = false;
   QString initialText;  // what an input box offered in its field
+  // What a font or colour dialog opened on.
+  FontChoice initialFont;
+  QColor initialColour;
 };
 
 class ScriptedDialogs final : public Dialogs {
@@ -36,6 +39,12 @@ class ScriptedDialogs final : public Dialogs {
   std::optional<QString> inputBox(const InputBoxRequest& request) override;
   std::optional<FileDialogResult> fileDialog(const FileDialogRequest& request) override;
 
+  // ---- Font and colour dialogs
+  void answerFont(std::optional<FontChoice> font) { answers_.push_back(FontAnswer{std::move(font)}); }
+  void answerColour(std::optional<QColor> colour) { answers_.push_back(ColourAnswer{std::move(colour)}); }
+  std::optional<FontChoice> fontDialog(const FontChoice& initial) override;
+  std::optional<QColor> colourDialog(const QColor& initial) override;
+
   const std::vector<ShownBox>& shown() const { return shown_; }
   int unanswered() const;
   size_t pendingAnswers() const { return answers_.size(); }
@@ -43,7 +52,9 @@ class ScriptedDialogs final : public Dialogs {
  private:
   struct InputAnswer { std::optional<QString> text; };
   struct FileAnswer { std::optional<FileDialogResult> file; };
-  using Answer = std::variant<MsgResult, InputAnswer, FileAnswer>;
+  struct FontAnswer { std::optional<FontChoice> font; };
+  struct ColourAnswer { std::optional<QColor> colour; };
+  using Answer = std::variant<MsgResult, InputAnswer, FileAnswer, FontAnswer, ColourAnswer>;
 
   template <typename T>
   std::optional<T> take();

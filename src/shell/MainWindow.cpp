@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include "appearance/AppearanceCommands.h"
 #include "document/DocumentCommands.h"
 #include "document/EditCommands.h"
 #include "document/HSRichEdit.h"
@@ -91,6 +92,7 @@ class MainWindow::Context : public host::WindowContext {
   host::ProgramWindowService& programWindows() override { return *w_.windows_; }
   host::HistoryService& history() override { return *w_.history_; }
   host::FileListService& fileLists() override { return *w_.fileLists_; }
+  host::AppearanceService& appearance() override { return *w_.appearance_; }
 
  private:
   MainWindow& w_;
@@ -123,11 +125,12 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
   fileLists_ = new filelists::FileListCommands(*context_);
   // After the file list: they hook into it.
   favorites_ = new filelists::FavoritesCommands(*context_);
+  appearance_ = new appearance::AppearanceCommands(*context_);
   for (host::FeatureModule* m : std::initializer_list<host::FeatureModule*>{
            documents_, textFiles_, edits_, encodings_, recodes_, search_, lines_, converts_, substitutions_,
            new search::MultiReplaceCommands(*context_), clipboard_ = new textops::ClipboardCommands(*context_),
            positions_, windows_, history_, fileLists_, favorites_,
-           new filelists::ReportCommands(*context_), new webview::WebViewCommands(*context_),
+           new filelists::ReportCommands(*context_), new webview::WebViewCommands(*context_), appearance_,
            // Last: the features' own keys go first.
            new document::KeyCommands(*context_)}) {
     m->setParent(this);

@@ -45,6 +45,9 @@ class ClipboardCommands;
 class LineCommands;
 class PositionCommands;
 }  // namespace tvx::textops
+namespace tvx::appearance {
+class AppearanceCommands;
+}
 namespace tvx::windows {
 class WindowCommands;
 }  // namespace tvx::windows
@@ -119,6 +122,7 @@ class MainWindow : public QMainWindow {
   filelists::HistoryCommands& historyCommands() { return *history_; }
   filelists::FileListCommands& fileListCommands() { return *fileLists_; }
   filelists::FavoritesCommands& favoritesCommands() { return *favorites_; }
+  appearance::AppearanceCommands& appearanceCommands() { return *appearance_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -177,6 +181,7 @@ class MainWindow : public QMainWindow {
   filelists::HistoryCommands* history_ = nullptr;
   filelists::FileListCommands* fileLists_ = nullptr;
   filelists::FavoritesCommands* favorites_ = nullptr;
+  appearance::AppearanceCommands* appearance_ = nullptr;
 };
 
 }  // namespace tvx::shell
