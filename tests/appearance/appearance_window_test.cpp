@@ -3,6 +3,7 @@
 // pseudo-graphics font of DOS texts and the refresh command's colours.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QMenu>
 #include <QTextCursor>
 
@@ -16,6 +17,7 @@
 
 namespace {
 
+using textopstest::MsgResult;
 using tvx::platform::FontChoice;
 using tvx::platform::ShownBox;
 
@@ -315,7 +317,11 @@ TEST_F(AppearanceWindowTest, AFontTheSystemLacksFallsBackToAMonospacedOne) {
   Open("текст");
   EXPECT_EQ(looks().current().fontName, QStringLiteral("No Such Font Anywhere"));
   EXPECT_EQ(ViewFont().pointSize(), 12);
-  EXPECT_TRUE(QFontInfo(ViewFont()).fixedPitch()) << QFontInfo(ViewFont()).family().toStdString();
+  // Every character as wide as every other.
+  const QFontMetrics metrics(ViewFont());
+  EXPECT_EQ(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'W'))
+      << QFontInfo(ViewFont()).family().toStdString();
+  EXPECT_EQ(metrics.horizontalAdvance(u'.'), metrics.horizontalAdvance(u'Ж'));
   // The name stays the user's: another system may have it.
   dialogs_.answerColour(QColor(1, 1, 1));
   Trigger("mnu_bColorM(1)");
