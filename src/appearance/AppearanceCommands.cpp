@@ -91,9 +91,12 @@ void AppearanceCommands::WriteSettings(QStringList* failures) {
 void AppearanceCommands::EditModeChanged(bool edit) {
   SetColourCaptions(edit);
   EnsureRead();
-  if (TextCmd().ForeColor() != Resolve(TextColourOf(current_, edit)) ||
-      TextCmd().BackColor() != Resolve(BackColourOf(current_, edit)))
-    Set_BackColor();
+  const bool coloursDiffer = TextCmd().ForeColor() != Resolve(TextColourOf(current_, edit)) ||
+                             TextCmd().BackColor() != Resolve(BackColourOf(current_, edit));
+  // At start-up the mode is set before the document is read: a text read afterwards is
+  // laid out once, in its own font.
+  SetFont_Text(0, false);
+  if (coloursDiffer) Set_BackColor();
 }
 
 void AppearanceCommands::SetColourCaptions(bool edit) {
@@ -117,7 +120,13 @@ void AppearanceCommands::SetFont_Text(int step, bool withBackground) {
   const bool edit = doc().editMode;
   const bool wasReady = process().documentReady;
   process().documentReady = false;
-  TextCmd().SetFont(FontOf(current_), QColor(), 0, false, 4);
+  // The same font again would only lay the whole text out anew (and take a rich text's
+  // fonts from it).
+  const QFont font = FontOf(current_);
+  if (!appliedFont_ || *appliedFont_ != font) {
+    TextCmd().SetFont(font, QColor(), 0, false, 4);
+    appliedFont_ = font;
+  }
   TextCmd().SetDefaultColours(Resolve(TextColourOf(current_, edit)),
                               withBackground ? Resolve(BackColourOf(current_, edit)) : TextCmd().BackColor());
   process().documentReady = wasReady;

@@ -65,6 +65,7 @@ class AppearanceCommands final : public host::FeatureModule, public host::Appear
   bool read_ = false;
   // The user's font name and character set while the pseudo-graphics font is on.
   std::optional<std::pair<QString, int>> dosMemory_;
+  std::optional<QFont> appliedFont_;  // the font the editor was given last
   std::vector<FontScheme> schemes_;
   QList<QAction*> madeItems_;
 };
