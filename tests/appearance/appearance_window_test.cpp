@@ -367,4 +367,25 @@ TEST_F(AppearanceWindowTest, ADosTextWearsThePseudoGraphicsFontUntilAnotherEncod
   EXPECT_EQ(dialogs_.unanswered(), 0);
 }
 
+// Each settings group has its own look and schemes: a switch reads them from the new file,
+// and later changes go there.
+TEST_F(AppearanceWindowTest, ASettingsGroupSwitchReadsTheLookOfTheNewFile) {
+  testsupport::writeAll(ini(), "[IniFiles]\r\nGroups=Web\r\nWeb.Item=Веб\r\nWeb.File=web.ini\r\nWeb.Mask=htm\r\n"
+                               "[Font]\r\nName=DejaVu Serif\r\nSize=11\r\n");
+  testsupport::writeAll(path("web.ini"), "[Font]\r\nSize=17\r\nBackColor1=255\r\n[FontsList]\r\n1=Веб;DejaVu Sans\r\n");
+  Open("текст");
+  EXPECT_EQ(ViewFont().family(), QStringLiteral("DejaVu Serif"));
+  EXPECT_TRUE(looks().schemes().empty());
+  w->menuItem("mnu_CurIniM(1)")->trigger();
+  ASSERT_EQ(process_->settings.currentPath, path("web.ini"));
+  EXPECT_EQ(ViewFont().family(), QStringLiteral("Courier New"));
+  EXPECT_EQ(ViewFont().pointSize(), 17);
+  EXPECT_EQ(ViewBack(), QColor(255, 0, 0));
+  ASSERT_EQ(looks().schemes().size(), 1u);
+  EXPECT_EQ(Caption("mnu_FontS(0)"), QStringLiteral("Веб   [Ctrl+Shift+1]"));
+  PressCtrlKeypad(Qt::Key_Plus);
+  EXPECT_EQ(tvx::settings::ReadIniString("Font", "Size", path("web.ini")), QStringLiteral("18"));
+  EXPECT_EQ(FontKey("Size"), QStringLiteral("11"));
+}
+
 }  // namespace
