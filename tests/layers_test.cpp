@@ -40,10 +40,12 @@ const std::map<QString, std::set<QString>>& allowedBelow() {
       {"associations", {"platform", "messages", "settings", "associations"}},
       {"preferences", {"platform", "messages", "settings", "encodings", "document", "search", "associations",
                        "preferences"}},
+      // The text's font and colours: beside textops.
+      {"appearance", {"platform", "messages", "settings", "encodings", "document", "search", "appearance"}},
       {"host", {"platform", "messages", "settings", "encodings", "document", "search", "textops", "filelists", "windows",
                 "host"}},
       {"shell", {"platform", "messages", "settings", "encodings", "document", "search", "host", "shell", "textops",
-                 "filelists", "windows", "webview", "integration", "preferences"}},
+                 "filelists", "windows", "webview", "integration", "preferences", "appearance"}},
   };
   return rules;
 }

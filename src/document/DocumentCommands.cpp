@@ -588,8 +588,8 @@ void DocumentCommands::DropFiles(const QStringList& paths) {
   }
 }
 
-// The whole text is measured and takes its normal background again, which wipes the
-// search trace. Text colours of its own (a rich text's) stay.
+// The whole text is measured and takes the colours of the current mode again, which
+// wipes the search trace. Text colours of its own (a rich text's) stay.
 void DocumentCommands::RefreshText() {
   const bool wasReady = process().documentReady;
   process().documentReady = false;
@@ -597,7 +597,7 @@ void DocumentCommands::RefreshText() {
     platform::BusyCursor busy;
     ctx_.status().SetLCaption(CatalogEntry(4, 9));
     TextCmd().TextLength(true);
-    ctx_.search().RepaintSearchMarks(false);
+    ctx_.appearance().Set_BackColor();
   }
   ctx_.status().SetLCaption(QString());
   process().documentReady = wasReady;

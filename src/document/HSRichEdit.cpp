@@ -999,6 +999,14 @@ void HSRichEdit::Set_TextColor(bool selectionOnly, int mask, const QColor& foreC
   charFormatRange_ = 1;
 }
 
+void HSRichEdit::SetDefaultColours(const QColor& text, const QColor& back) {
+  if (text.isValid()) {
+    foreColor_ = text;
+    applyDefaults(nullptr, &text);
+  }
+  SetBackColor(back);
+}
+
 // ---------------------------------------------------------------- links
 
 void HSRichEdit::scheduleUrlPass() {

@@ -188,6 +188,9 @@ class HSRichEdit : public QWidget {
   QColor SelBackColor() const;
   void SetSelBackColor(const QColor& colour);
   void Set_TextColor(bool selectionOnly, int mask, const QColor& foreColor, const QColor& backColor);
+  // The colour of text without a colour of its own, and the background: the view's
+  // colours, so the document is neither changed nor given an undo step.
+  void SetDefaultColours(const QColor& text, const QColor& back);
   // kind 1 raised, 2 lowered, 0 normal.
   void SetFont(const QFont& font, const QColor& colour, int kind, bool link, int range);
   QFont GetFont(bool forSelection, QColor& colour, bool& link, int& kind) const;

@@ -126,6 +126,7 @@ void EncodingCommands::SetTextCode(int row) {
   EncodingState& enc = ctx_.process().encoding;
   const bool changed = encodings::SetTextCode(enc, row);
   ctx_.doc().encoding = row;
+  ctx_.appearance().ApplyEncodingFont(row);
   host::StatusStrip& status = ctx_.status();
   if (status.HasEncodingField() && (changed || status.encodingField().isEmpty()))
     status.SetEncodingField(enc.lastStatusName);

@@ -101,6 +101,24 @@ constexpr KeyRow kRows[] = {
     {kNone, document::kVkInsert, KeyMode::EditMode, "OverwriteQuestion"},
     {kNone, document::kVkReturn, KeyMode::EditMode, "AutoIndent"},
     {kNone, document::kVkTab, KeyMode::EditModeElseNothing, "IndentOrTab"},
+    // ---- The text's font and colours
+    {kCtrlBit, 'B', KeyMode::Any, "mnu_Font"},
+    {kCtrlBit, document::kVkAdd, KeyMode::Any, "FontLarger"},
+    {kCtrlBit, document::kVkSubtract, KeyMode::Any, "FontSmaller"},
+    {kCtrlShift, 'B', KeyMode::Any, "FontSchemeMenu"},
+    {kCtrlShift, '1', KeyMode::Any, "mnu_FontS(0)"},
+    {kCtrlShift, '2', KeyMode::Any, "mnu_FontS(1)"},
+    {kCtrlShift, '3', KeyMode::Any, "mnu_FontS(2)"},
+    {kCtrlShift, '4', KeyMode::Any, "mnu_FontS(3)"},
+    {kCtrlShift, '5', KeyMode::Any, "mnu_FontS(4)"},
+    {kCtrlShift, '6', KeyMode::Any, "mnu_FontS(5)"},
+    {kCtrlShift, '7', KeyMode::Any, "mnu_FontS(6)"},
+    {kCtrlShift, '8', KeyMode::Any, "mnu_FontS(7)"},
+    {kCtrlShift, '9', KeyMode::Any, "mnu_FontS(8)"},
+    {kCtrlShift, '0', KeyMode::Any, "mnu_FontS(9)"},
+    {kShiftAlt, 'B', KeyMode::Any, "mnu_bColorM(0)"},
+    {kCtrlBit | kAltBit, 'B', KeyMode::Any, "mnu_bColorM(1)"},
+    {kAltBit, 'B', KeyMode::Any, "FontMenu"},
 };
 
 constexpr WebKeyRow kWebRows[] = {

@@ -232,4 +232,16 @@ class ExecutionService {
                              const QString& folder = QString()) = 0;
 };
 
+// ---- The text's font and colours
+class AppearanceService {
+ public:
+  virtual ~AppearanceService() = default;
+  // The document's encoding is now row: a text with pseudo-graphics (the DOS+ row) is
+  // shown in a font that has the box-drawing glyphs, any other text in the user's font.
+  virtual void ApplyEncodingFont(int row) = 0;
+  // The whole text and the background take the colours of the current mode again, which
+  // also wipes the search trace.
+  virtual void Set_BackColor() = 0;
+};
+
 }  // namespace tvx::host

@@ -80,6 +80,9 @@ class WindowContext {
   // when the command did not apply (the key then goes to the editor) or does not exist.
   virtual void RegisterCommand(const QString& name, std::function<bool()> run) = 0;
   virtual bool RunCommand(const QString& name) = 0;
+
+  // ---- The text's font and colours
+  virtual AppearanceService& appearance() = 0;
 };
 
 // A caption as menu text: Qt reads a single "&" as a mnemonic marker and hides it.

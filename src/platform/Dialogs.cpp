@@ -18,3 +18,11 @@ int Dialogs::modalWindow(QDialog& window) {
 }
 
 }  // namespace tvx::platform
+
+// ---- Font and colour dialogs
+namespace tvx::platform {
+
+std::optional<FontChoice> Dialogs::fontDialog(const FontChoice&) { return std::nullopt; }
+std::optional<QColor> Dialogs::colourDialog(const QColor&) { return std::nullopt; }
+
+}  // namespace tvx::platform

@@ -1,6 +1,7 @@
 #pragma once
 // Every message box, input box and file dialog of the program goes through this
 // interface, so that program logic runs headless: tests answer from a script.
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -55,6 +56,16 @@ struct FileDialogResult {
   bool previewOn = false;
 };
 
+// The text font as the font dialog shows and returns it.
+struct FontChoice {
+  QString family;
+  int pointSize = 10;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -67,6 +78,9 @@ class Dialogs {
   // Shows a window the caller built, centred on the main window, until it closes; returns
   // its QDialog result (0: rejected). The base shows nothing and answers "rejected".
   virtual int modalWindow(QDialog& window);
+  // ---- Font and colour dialogs. A backend without them answers as if cancelled.
+  virtual std::optional<FontChoice> fontDialog(const FontChoice& initial);
+  virtual std::optional<QColor> colourDialog(const QColor& initial);
 };
 
 // The answer a box gets when nobody answers it: OK for a plain box, otherwise the

@@ -165,3 +165,39 @@ int QtDialogs::modalWindow(QDialog& window) {
 }
 
 }  // namespace tvx::platform
+
+// ---- Font and colour dialogs
+#include <QColorDialog>
+#include <QFontDialog>
+
+namespace tvx::platform {
+
+std::optional<FontChoice> QtDialogs::fontDialog(const FontChoice& initial) {
+  QFont font(initial.family);
+  font.setPointSize(std::max(1, initial.pointSize));
+  font.setBold(initial.bold);
+  font.setItalic(initial.italic);
+  font.setUnderline(initial.underline);
+  font.setStrikeOut(initial.strikeOut);
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, font, parentWidget());
+  if (!ok) return std::nullopt;
+  FontChoice c;
+  c.family = chosen.family();
+  c.pointSize = chosen.pointSize() > 0 ? chosen.pointSize() : qRound(chosen.pointSizeF());
+  c.bold = chosen.bold();
+  c.italic = chosen.italic();
+  c.underline = chosen.underline();
+  c.strikeOut = chosen.strikeOut();
+  return c;
+}
+
+std::optional<QColor> QtDialogs::colourDialog(const QColor& initial) {
+  // The custom colours start white each time.
+  for (int i = 0; i < QColorDialog::customCount(); ++i) QColorDialog::setCustomColor(i, Qt::white);
+  const QColor chosen = QColorDialog::getColor(initial, parentWidget());
+  if (!chosen.isValid()) return std::nullopt;
+  return chosen;
+}
+
+}  // namespace tvx::platform

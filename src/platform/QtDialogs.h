@@ -12,6 +12,9 @@ class QtDialogs final : public Dialogs {
   std::optional<QString> inputBox(const InputBoxRequest& request) override;
   std::optional<FileDialogResult> fileDialog(const FileDialogRequest& request) override;
   int modalWindow(QDialog& window) override;
+  // ---- Font and colour dialogs
+  std::optional<FontChoice> fontDialog(const FontChoice& initial) override;
+  std::optional<QColor> colourDialog(const QColor& initial) override;
 
  private:
   static QWidget* parentWidget();

@@ -76,3 +76,32 @@ int ScriptedDialogs::modalWindow(QDialog& window) {
 }
 
 }  // namespace tvx::platform
+
+// ---- Font and colour dialogs
+namespace tvx::platform {
+
+std::optional<FontChoice> ScriptedDialogs::fontDialog(const FontChoice& initial) {
+  ShownBox box{ShownBox::Kind::Font, {}, {}, MsgIcon::None, MsgButtons::OkCancel, false, {}};
+  box.initialFont = initial;
+  std::optional<FontChoice> result;
+  if (auto answer = take<FontAnswer>()) {
+    result = answer->font;
+    box.answered = true;
+  }
+  shown_.push_back(box);
+  return result;
+}
+
+std::optional<QColor> ScriptedDialogs::colourDialog(const QColor& initial) {
+  ShownBox box{ShownBox::Kind::Colour, {}, {}, MsgIcon::None, MsgButtons::OkCancel, false, {}};
+  box.initialColour = initial;
+  std::optional<QColor> result;
+  if (auto answer = take<ColourAnswer>()) {
+    result = answer->colour;
+    box.answered = true;
+  }
+  shown_.push_back(box);
+  return result;
+}
+
+}  // namespace tvx::platform

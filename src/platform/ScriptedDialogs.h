@@ -12,7 +12,7 @@
 namespace tvx::platform {
 
 struct ShownBox {
-  enum class Kind { Message, Input, File, Window };
+  enum class Kind { Message, Input, File, Window, Font, Colour };
   Kind kind = Kind::Message;
   QString title;
   QString text;  // message text, input prompt, or file dialog title
@@ -20,6 +20,9 @@ struct ShownBox {
   MsgButtons buttons = MsgButtons::Ok;
   bool answered = false;
   QString initialText;  // what an input box offered in its field
+  // What a font or colour dialog opened on.
+  FontChoice initialFont;
+  QColor initialColour;
 };
 
 class ScriptedDialogs final : public Dialogs {
@@ -42,6 +45,11 @@ class ScriptedDialogs final : public Dialogs {
   // if the action left it open. A window with no action left is rejected, unanswered.
   void answerWindow(std::function<void(QDialog&)> action) { windowActions_.push_back(std::move(action)); }
   int modalWindow(QDialog& window) override;
+  // ---- Font and colour dialogs
+  void answerFont(std::optional<FontChoice> font) { answers_.push_back(FontAnswer{std::move(font)}); }
+  void answerColour(std::optional<QColor> colour) { answers_.push_back(ColourAnswer{std::move(colour)}); }
+  std::optional<FontChoice> fontDialog(const FontChoice& initial) override;
+  std::optional<QColor> colourDialog(const QColor& initial) override;
 
   const std::vector<ShownBox>& shown() const { return shown_; }
   int unanswered() const;
@@ -50,7 +58,9 @@ class ScriptedDialogs final : public Dialogs {
  private:
   struct InputAnswer { std::optional<QString> text; };
   struct FileAnswer { std::optional<FileDialogResult> file; };
-  using Answer = std::variant<MsgResult, InputAnswer, FileAnswer>;
+  struct FontAnswer { std::optional<FontChoice> font; };
+  struct ColourAnswer { std::optional<QColor> colour; };
+  using Answer = std::variant<MsgResult, InputAnswer, FileAnswer, FontAnswer, ColourAnswer>;
 
   template <typename T>
   std::optional<T> take();

@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include "appearance/AppearanceCommands.h"
 #include "document/DocumentCommands.h"
 #include "document/EditCommands.h"
 #include "document/HSRichEdit.h"
@@ -96,6 +97,7 @@ class MainWindow::Context : public host::WindowContext {
   host::FileListService& fileLists() override { return *w_.fileLists_; }
   host::PreviewService& previews() override { return *w_.previews_; }
   host::ExecutionService& execution() override { return *w_.openIn_; }
+  host::AppearanceService& appearance() override { return *w_.appearance_; }
 
  private:
   MainWindow& w_;
@@ -130,12 +132,13 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
   favorites_ = new filelists::FavoritesCommands(*context_);
   previews_ = new webview::PreviewCommands(*context_);
   openIn_ = new integration::OpenInCommands(*context_);
+  appearance_ = new appearance::AppearanceCommands(*context_);
   for (host::FeatureModule* m : std::initializer_list<host::FeatureModule*>{
            documents_, textFiles_, edits_, encodings_, recodes_, search_, lines_, converts_, substitutions_,
            new search::MultiReplaceCommands(*context_), clipboard_ = new textops::ClipboardCommands(*context_),
            positions_, windows_, history_, fileLists_, favorites_,
            new filelists::ReportCommands(*context_), new webview::WebViewCommands(*context_), previews_, openIn_,
-           new preferences::PreferencesCommands(*context_),
+           new preferences::PreferencesCommands(*context_), appearance_,
            // Last: the features' own keys go first.
            new document::KeyCommands(*context_)}) {
     m->setParent(this);

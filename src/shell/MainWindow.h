@@ -45,6 +45,9 @@ class ClipboardCommands;
 class LineCommands;
 class PositionCommands;
 }  // namespace tvx::textops
+namespace tvx::appearance {
+class AppearanceCommands;
+}
 namespace tvx::windows {
 class WindowCommands;
 }  // namespace tvx::windows
@@ -125,6 +128,7 @@ class MainWindow : public QMainWindow {
   filelists::HistoryCommands& historyCommands() { return *history_; }
   filelists::FileListCommands& fileListCommands() { return *fileLists_; }
   filelists::FavoritesCommands& favoritesCommands() { return *favorites_; }
+  appearance::AppearanceCommands& appearanceCommands() { return *appearance_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -185,6 +189,7 @@ class MainWindow : public QMainWindow {
   filelists::FavoritesCommands* favorites_ = nullptr;
   webview::PreviewCommands* previews_ = nullptr;
   integration::OpenInCommands* openIn_ = nullptr;
+  appearance::AppearanceCommands* appearance_ = nullptr;
 };
 
 }  // namespace tvx::shell

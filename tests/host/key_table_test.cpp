@@ -20,6 +20,7 @@ namespace {
 struct Press {
   int qtKey;
   quint32 scanCode;
+  Qt::KeyboardModifiers extra = {};  // the keypad's keys say so themselves
 };
 
 // The key as the US layout and as the Russian layout deliver it.
@@ -39,12 +40,17 @@ std::pair<Press, Press> PressesOf(int vk) {
       {192, Qt::Key_QuoteLeft, 0x401, 41},  {222, Qt::Key_Apostrophe, 0x42D, 40},
       {kVkOemMinus, Qt::Key_Minus, Qt::Key_Minus, 12}, {kVkOemPlus, Qt::Key_Equal, Qt::Key_Equal, 13},
       {220, Qt::Key_Backslash, Qt::Key_Backslash, 43},
-      {'S', Qt::Key_S, 0x42B, 31},
+      {'S', Qt::Key_S, 0x42B, 31},          {'B', Qt::Key_B, 0x418, 48},
   };
   for (const Physical& k : kKeys)
     if (k.vk == vk) return {{k.latin, k.evdev + 8}, {k.russian, k.evdev + 8}};
   if (vk >= '1' && vk <= '9') return {{vk, quint32(vk - '1' + 2 + 8)}, {vk, quint32(vk - '1' + 2 + 8)}};
   if (vk == '0') return {{Qt::Key_0, 11 + 8}, {Qt::Key_0, 11 + 8}};
+  if (vk == kVkAdd || vk == kVkSubtract) {
+    const Press keypad{vk == kVkAdd ? Qt::Key_Plus : Qt::Key_Minus, vk == kVkAdd ? 78u + 8 : 74u + 8,
+                       Qt::KeypadModifier};
+    return {keypad, keypad};
+  }
   int qt = 0;
   switch (vk) {
     case kVkEscape: qt = Qt::Key_Escape; break;
@@ -89,11 +95,12 @@ TEST_F(KeyTableTest, EveryRowRunsItsCommandUnderBothLayoutsAndOnlyInItsMode) {
       const struct {
         const char* layout;
         Press press;
-      } ways[] = {{"US", latin}, {"Russian", russian}, {"Russian, no scan code", {russian.qtKey, 0}}};
+      } ways[] = {{"US", latin}, {"Russian", russian}, {"Russian, no scan code", {russian.qtKey, 0, russian.extra}}};
       for (const auto& way : ways) {
         SCOPED_TRACE(std::string(row.command) + " " + way.layout + (editMode ? " edit" : " view"));
         ran.clear();
-        editortest::pressKey(edit(), way.press.qtKey, tvx::document::ModifiersOfState(row.state), {}, way.press.scanCode);
+        editortest::pressKey(edit(), way.press.qtKey, tvx::document::ModifiersOfState(row.state) | way.press.extra, {},
+                             way.press.scanCode);
         EXPECT_EQ(ran, runs ? QStringList{QString::fromLatin1(row.command)} : QStringList{});
       }
     }
