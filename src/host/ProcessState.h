@@ -5,6 +5,7 @@
 #include "platform/CommandLine.h"
 #include "platform/LocaleInfo.h"
 #include "platform/ProgramStarter.h"
+#include "platform/Spelling.h"
 #include "settings/Settings.h"
 
 namespace tvx::host {
@@ -31,6 +32,8 @@ struct ProcessState {
   bool loading = false;
   // Where other processes are started; tests record the starts instead.
   platform::ProgramStarter* programStarter = &platform::SystemProgramStarter();
+  // Where the spelling dictionaries come from; tests give word lists of their own.
+  platform::SpellingProvider* spelling = &platform::HunspellSpelling();
   // The folder where the program's windows find one another; empty: this window works
   // alone (tests that do not ask for it must not meet the user's windows).
   QString windowFolder;

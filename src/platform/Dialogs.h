@@ -53,6 +53,22 @@ struct FileDialogResult {
   bool previewOn = false;
 };
 
+// The spelling check: one misspelt word at a time.
+enum class SpellAction { Replace, ReplaceAll, Skip, SkipAll, AddToDictionary, Cancel };
+
+struct SpellCheckRequest {
+  QString title;
+  QString word;         // as the text has it
+  QString context;      // the text around it
+  int wordStart = 0;    // where word begins in context
+  QStringList suggestions;
+};
+
+struct SpellCheckAnswer {
+  SpellAction action = SpellAction::Cancel;
+  QString replacement;  // for Replace and ReplaceAll
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -60,6 +76,11 @@ class Dialogs {
   // nullopt when the user cancels.
   virtual std::optional<QString> inputBox(const InputBoxRequest& request) = 0;
   virtual std::optional<FileDialogResult> fileDialog(const FileDialogRequest& request) = 0;
+  // Dialogs that have no spelling dialog end the check.
+  virtual SpellCheckAnswer spellCheck(const SpellCheckRequest& request) {
+    (void)request;
+    return {};
+  }
 };
 
 // The answer a box gets when nobody answers it: OK for a plain box, otherwise the

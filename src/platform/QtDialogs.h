@@ -11,6 +11,7 @@ class QtDialogs final : public Dialogs {
   MsgResult messageBox(const MessageBoxRequest& request) override;
   std::optional<QString> inputBox(const InputBoxRequest& request) override;
   std::optional<FileDialogResult> fileDialog(const FileDialogRequest& request) override;
+  SpellCheckAnswer spellCheck(const SpellCheckRequest& request) override;
 
  private:
   static QWidget* parentWidget();

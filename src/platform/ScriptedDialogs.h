@@ -12,7 +12,7 @@
 namespace tvx::platform {
 
 struct ShownBox {
-  enum class Kind { Message, Input, File };
+  enum class Kind { Message, Input, File, Spell };
   Kind kind = Kind::Message;
   QString title;
   QString text;  // message text, input prompt, or file dialog title
@@ -27,6 +27,9 @@ class ScriptedDialogs final : public Dialogs {
   void answerMessage(MsgResult result) { answers_.push_back(result); }
   void answerInput(std::optional<QString> text) { answers_.push_back(InputAnswer{std::move(text)}); }
   void answerFile(std::optional<FileDialogResult> file) { answers_.push_back(FileAnswer{std::move(file)}); }
+  void answerSpell(SpellAction action, QString replacement = QString()) {
+    answers_.push_back(SpellCheckAnswer{action, std::move(replacement)});
+  }
   // What the user does while the next file dialog, or message box, is open (select files
   // for the preview, move the focus ...); runs once, before the box is answered.
   void duringNextFileDialog(std::function<void(const FileDialogRequest&)> action) { fileAction_ = std::move(action); }
@@ -35,15 +38,18 @@ class ScriptedDialogs final : public Dialogs {
   MsgResult messageBox(const MessageBoxRequest& request) override;
   std::optional<QString> inputBox(const InputBoxRequest& request) override;
   std::optional<FileDialogResult> fileDialog(const FileDialogRequest& request) override;
+  SpellCheckAnswer spellCheck(const SpellCheckRequest& request) override;
 
   const std::vector<ShownBox>& shown() const { return shown_; }
   int unanswered() const;
+  // Every spelling dialog shown, as it was asked.
+  const std::vector<SpellCheckRequest>& spellRequests() const { return spellRequests_; }
   size_t pendingAnswers() const { return answers_.size(); }
 
  private:
   struct InputAnswer { std::optional<QString> text; };
   struct FileAnswer { std::optional<FileDialogResult> file; };
-  using Answer = std::variant<MsgResult, InputAnswer, FileAnswer>;
+  using Answer = std::variant<MsgResult, InputAnswer, FileAnswer, SpellCheckAnswer>;
 
   template <typename T>
   std::optional<T> take();
@@ -52,6 +58,7 @@ class ScriptedDialogs final : public Dialogs {
   std::function<void(const FileDialogRequest&)> fileAction_;
   std::function<void()> messageAction_;
   std::vector<ShownBox> shown_;
+  std::vector<SpellCheckRequest> spellRequests_;
 };
 
 }  // namespace tvx::platform

@@ -34,6 +34,7 @@
 #include "shell/SettingsGroupMenu.h"
 #include "shell/Toolbars.h"
 #include "textops/ConvertCommands.h"
+#include "textops/SpellCommands.h"
 #include "textops/ClipboardCommands.h"
 #include "textops/LineCommands.h"
 #include "textops/PositionCommands.h"
@@ -128,6 +129,7 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
            new search::MultiReplaceCommands(*context_), clipboard_ = new textops::ClipboardCommands(*context_),
            positions_, windows_, history_, fileLists_, favorites_,
            new filelists::ReportCommands(*context_), new webview::WebViewCommands(*context_),
+           new textops::SpellCommands(*context_),
            // Last: the features' own keys go first.
            new document::KeyCommands(*context_)}) {
     m->setParent(this);
