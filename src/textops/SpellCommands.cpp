@@ -109,8 +109,10 @@ void SpellCommands::Scan() {
   bool stopped = false;
   QElapsedTimer sinceEvents;
   sinceEvents.start();
+  bool polled = false;  // the first call looks at once: Escape may be down already
   const auto stop = [&](int reached, int found) {
-    if (sinceEvents.elapsed() < kEventIntervalMs) return false;
+    if (polled && sinceEvents.elapsed() < kEventIntervalMs) return false;
+    polled = true;
     status.ShowProgress(offset + reached, maximum,
                         caption + u' ' + QString::number(found) + QStringLiteral(" (отмена - [Esc])"));
     QCoreApplication::processEvents();
@@ -214,15 +216,20 @@ void SpellCommands::CheckSpelling() {
       continue;
     }
     edit.SetSelection(start, end);
-    const int paragraph = edit.tGet_BeginStr(start);
-    const int contextStart = std::max(paragraph, start - kContextChars);
-    const int paragraphEnd = std::max(edit.tGet_EndStr(end) - 1, end);
-    const int contextEnd = std::min(paragraphEnd, end + kContextChars);
+    // The word's paragraph, or as much of it as fits around the word.
+    const int windowStart = std::max(0, start - kContextChars);
+    QString context = edit.TextInRange(windowStart, end + kContextChars);
+    int wordStart = start - windowStart;
+    if (const qsizetype cr = wordStart > 0 ? context.lastIndexOf(u'\r', wordStart - 1) : -1; cr >= 0) {
+      context.remove(0, cr + 1);
+      wordStart -= int(cr) + 1;
+    }
+    if (const qsizetype cr = context.indexOf(u'\r', wordStart + word.size()); cr >= 0) context.truncate(cr);
     platform::SpellCheckRequest request;
     request.title = DialogTitle();
     request.word = word;
-    request.context = edit.TextInRange(contextStart, contextEnd);
-    request.wordStart = start - contextStart;
+    request.context = context;
+    request.wordStart = wordStart;
     request.suggestions = SpellSuggestions(checker_, word);
     const platform::SpellCheckAnswer answer = ctx_.messages().dialogs->spellCheck(request);
     switch (answer.action) {

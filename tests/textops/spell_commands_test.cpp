@@ -42,7 +42,7 @@ TEST_F(SpellCommandsTest, ScanMarksErrorsWithoutChangingTheDocument) {
   Select(3, 3);
   Trigger(QStringLiteral("mnu_OrfoScan"));
   // "и" is not in the word list either.
-  EXPECT_EQ(marks(), (Marks{{0, 6}, {11, 15}, {16, 17}, {42, 46}}));
+  EXPECT_EQ(marks(), (Marks{{0, 6}, {11, 15}, {16, 17}, {41, 45}}));
   EXPECT_EQ(lastText(), QStringLiteral("Найдено орфографических ошибок: 4"));
   EXPECT_EQ(dialogs_.shown().back().icon, tvx::platform::MsgIcon::Information);
   EXPECT_EQ(Text(), before);
@@ -146,7 +146,10 @@ TEST_F(SpellCommandsTest, CheckDialogReplacesSkipsAndAddsWords) {
   EXPECT_EQ(asked[0].context, QStringLiteral("превет котт"));
   EXPECT_EQ(asked[1].word, QStringLiteral("котт"));
   EXPECT_EQ(asked[2].word, QStringLiteral("дамм"));
+  EXPECT_EQ(asked[2].context, QStringLiteral("привет дамм котт")) << "its paragraph, as corrected so far";
+  EXPECT_EQ(asked[2].wordStart, 7);
   EXPECT_EQ(asked[3].word, QStringLiteral("тавринокс"));
+  EXPECT_EQ(asked[3].context, QStringLiteral("тавринокс превет"));
   EXPECT_EQ(Text(), QStringLiteral("привет котт\rпривет дом котт\rтавринокс привет"));
   EXPECT_EQ(lastText(), QStringLiteral("Найдено орфографических ошибок 2!"));
   EXPECT_EQ(dialogs_.unanswered(), 0);
