@@ -91,12 +91,19 @@ TEST_F(SpellCommandsTest, ResultBeforeAndAfterAScan) {
   Trigger(QStringLiteral("mnu_OrfoScan"));
   EXPECT_EQ(lastText(), QStringLiteral("Орфографических ошибок в тексте не найдено!"));
   Select(2, 2);
+  const size_t boxes = dialogs_.shown().size();
   Trigger(QStringLiteral("mnu_OrfoScan_Next"));
   Trigger(QStringLiteral("mnu_OrfoScan_Prev"));
   EXPECT_EQ(Selection(), (std::pair{2, 2})) << "nothing to step to";
+  EXPECT_EQ(dialogs_.shown().size(), boxes);
   Trigger(QStringLiteral("mnu_OrfoScan_Stat"));
   EXPECT_EQ(lastText(), QStringLiteral("Орфографических ошибок в тексте не найдено!"));
-  EXPECT_EQ(dialogs_.unanswered(), 0);
+  // Another document in the same window: no scan has been made for it.
+  testsupport::writeAll(path("work/other.txt"), QStringLiteral("кат").toUtf8());
+  ASSERT_TRUE(w->documentCommands().OpenDocument(path("work/other.txt"), -1));
+  ASSERT_EQ(Text(), QStringLiteral("кат"));
+  Trigger(QStringLiteral("mnu_OrfoScan_Stat"));
+  EXPECT_EQ(lastText(), QStringLiteral("Проверка орфографии в тексте не выполнялась!"));
 }
 
 TEST_F(SpellCommandsTest, MarksFollowEditsAndUndoLeavesTheTextAlone) {
