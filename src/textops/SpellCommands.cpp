@@ -35,8 +35,8 @@ SpellCommands::SpellCommands(host::WindowContext& context) : FeatureModule(conte
   OnMenu(QStringLiteral("mnu_OrfoScan_Next"), [this] { StepError(true); });
   OnMenu(QStringLiteral("mnu_OrfoScan_Prev"), [this] { StepError(false); });
   OnMenu(QStringLiteral("mnu_OrfoScan_Stat"), [this] { ShowResult(); });
-  OnMenu(QStringLiteral("mnu_Orfo"), [this] { CheckSpelling(); });
-  OnMenu(QStringLiteral("mnu_Gram"), [this] { CheckGrammar(); });
+  OnMenu(QStringLiteral("mnu_Orfo"), [this] { CheckSpellGram(0); });
+  OnMenu(QStringLiteral("mnu_Gram"), [this] { CheckSpellGram(1); });
 }
 
 SpellCommands::~SpellCommands() = default;
@@ -85,13 +85,18 @@ bool SpellCommands::SavePersonalWords() {
 void SpellCommands::Scan() {
   host::ProcessState& p = process();
   if (!p.documentReady || p.busyWithSearch) return;
+  if (SetCheckSpelling() == 0) ShowResult();
+}
+
+int SpellCommands::SetCheckSpelling() {
+  host::ProcessState& p = process();
   document::HSRichEdit& edit = TextCmd();
   const QString caption = CatalogEntry(6, 15);
   host::StatusStrip& status = ctx_.status();
   status.ShowProgress(0, 0, caption + QStringLiteral(" ..."));
   if (!PrepareChecker()) {
     status.ClearProgress();
-    return;
+    return -1;
   }
   int start = 0, end = 0;
   edit.GetSelection(start, end);
@@ -132,7 +137,7 @@ void SpellCommands::Scan() {
   keys.setBusy(keysWereBusy);
   if (stopped) messages::EscapeConsumed() = true;
   status.ClearProgress();
-  ShowResult();
+  return 0;
 }
 
 void SpellCommands::StepError(bool forward) {
@@ -166,8 +171,11 @@ void SpellCommands::ShowResult() {
   }
 }
 
-void SpellCommands::CheckGrammar() {
-  messages::ShowMessage(ctx_.messages(), CatalogText(6, 9, {CatalogEntry(6, 14)}), platform::MsgIcon::Warning);
+void SpellCommands::CheckSpellGram(int mode) {
+  if (mode == 0)
+    CheckSpelling();
+  else
+    messages::ShowMessage(ctx_.messages(), CatalogText(6, 9, {CatalogEntry(6, 14)}), platform::MsgIcon::Warning);
 }
 
 void SpellCommands::CheckSpelling() {

@@ -19,12 +19,14 @@ class SpellCommands : public host::FeatureModule {
   explicit SpellCommands(host::WindowContext& context);
   ~SpellCommands() override;
 
+  // F7: the marks and then the result.
   void Scan();
+  // The marks alone: 0 when the scan ran, -1 when there is no dictionary.
+  int SetCheckSpelling();
   void StepError(bool forward);
   void ShowResult();
-  // The check in the dialog; grammar has no engine and says so.
-  void CheckSpelling();
-  void CheckGrammar();
+  // mode 0: spelling, in the spelling dialog; mode 1: grammar, which has no engine here.
+  void CheckSpellGram(int mode);
 
   int currentError() const { return current_; }
 
@@ -32,6 +34,7 @@ class SpellCommands : public host::FeatureModule {
   // Opens the dictionaries on first use and reads the personal list; false (after telling
   // the user) when the Russian dictionary is missing.
   bool PrepareChecker();
+  void CheckSpelling();
   bool SavePersonalWords();
   QString PersonalWordsPath();
 
