@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TextOpsWindow.h"
+#include "messages/Catalogs.h"
 #include "platform/KeyState.h"
 #include "platform/Spelling.h"
 #include "textops/SpellCommands.h"
@@ -236,6 +237,23 @@ TEST_F(SpellCommandsTest, ReplacementsKeepTheFormattingOfRichText) {
   EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
   c.setPosition(6);
   EXPECT_TRUE(c.charFormat().fontItalic());
+}
+
+TEST_F(SpellCommandsTest, APersonalListThatCannotBeWrittenIsReported) {
+  OpenText(QStringLiteral("тавринокс кат тавринокс"));
+  // A folder where the list's file should be: the write fails whoever runs the test.
+  ASSERT_TRUE(QDir().mkpath(home() + QStringLiteral("/UserWords.dic/x")));
+  dialogs_.answerSpell(SpellAction::AddToDictionary);
+  dialogs_.answerMessage(MsgResult::Ok);
+  dialogs_.answerSpell(SpellAction::Replace, QStringLiteral("кот"));
+  Trigger(QStringLiteral("mnu_Orfo"));
+  ASSERT_EQ(dialogs_.shown().size(), 3u);
+  EXPECT_TRUE(dialogs_.shown()[1].text.startsWith(tvx::messages::CatalogText(14, 10, {home() + "/UserWords.dic"})))
+      << dialogs_.shown()[1].text.toStdString();
+  EXPECT_EQ(dialogs_.shown()[1].icon, tvx::platform::MsgIcon::Warning);
+  // The word still counts as right for this window: it is not asked for again.
+  EXPECT_EQ(dialogs_.spellRequests().size(), 2u);
+  EXPECT_EQ(Text(), QStringLiteral("тавринокс кот тавринокс"));
 }
 
 }  // namespace
