@@ -128,6 +128,8 @@ void HSRichEdit::createView(bool rich) {
   prevStart_ = prevEnd_ = 0;
   hasCharFormats_ = false;
   urlMarks_ = false;
+  programMarks_.clear();
+  ++marksGeneration_;
   groups_.reset();
 
   connect(doc_, &QTextDocument::contentsChange, this, &HSRichEdit::onContentsChange);
@@ -479,6 +481,8 @@ void HSRichEdit::SetText(const QString& text) {
   --settingText_;
   lastBlockCount_ = doc_->blockCount();
   if (mirror_->size() != textEnd()) resyncMirror();
+  programMarks_.clear();
+  ++marksGeneration_;
   groups_.reset();
   breakTypingMerge_ = false;
   scheduleUrlPass();
@@ -676,6 +680,7 @@ void HSRichEdit::onContentsChange(int pos, int removed, int added) {
   }
   if (viewMode_ != 0) lines_->contentsChanged(pos, added, oldBlocks);
   const bool textChanged = formatting_ ? false : syncMirror(pos, removed, added);
+  if (textChanged) shiftProgramMarks(pos, removed, added);
   scheduleUrlPass();
   if (textChanged) Q_EMIT Change();
 }
@@ -1010,17 +1015,55 @@ void HSRichEdit::SetDefaultColours(const QColor& text, const QColor& back) {
 // ---------------------------------------------------------------- links
 
 void HSRichEdit::scheduleUrlPass() {
-  if (autoUrl_ || urlMarks_) urlTimer_->start();
+  if (autoUrl_ || urlMarks_ || !programMarks_.empty()) urlTimer_->start();
 }
 
-// Links are marked on the visible paragraphs only, as extra selections of the view: they
-// change neither the document nor its undo stack.
+void HSRichEdit::SetProgramMarks(std::vector<std::pair<int, int>> marks) {
+  programMarks_ = std::move(marks);
+  if (view_) runUrlPass();
+}
+
+void HSRichEdit::shiftProgramMarks(int pos, int removed, int added) {
+  if (programMarks_.empty()) return;
+  const int delta = added - removed;
+  std::vector<std::pair<int, int>> kept;
+  kept.reserve(programMarks_.size());
+  for (const auto& [start, end] : programMarks_) {
+    if (end <= pos)
+      kept.emplace_back(start, end);
+    else if (start >= pos + removed)
+      kept.emplace_back(start + delta, end + delta);
+  }
+  programMarks_ = std::move(kept);
+}
+
+// Links and the program's marks are drawn on the visible paragraphs only, as extra
+// selections of the view: they change neither the document nor its undo stack.
 void HSRichEdit::runUrlPass() {
   QList<QTextEdit::ExtraSelection> marks;
+  const QRect area = area_->viewport()->rect();
+  const int first = positionAt(QPointF(0, 0.5), false);
+  const int last = positionAt(QPointF(area.bottomRight()), false);
+  if (!programMarks_.empty()) {
+    const int from = doc_->findBlock(first).position();
+    const QTextBlock lastBlock = doc_->findBlock(last);
+    const int to = lastBlock.isValid() ? lastBlock.position() + lastBlock.length() : textEnd();
+    QTextCharFormat markFormat;
+    markFormat.setForeground(QColor(255, 0, 0));
+    auto it = std::lower_bound(programMarks_.begin(), programMarks_.end(), from,
+                               [](const std::pair<int, int>& m, int p) { return m.second <= p; });
+    const int end = textEnd();
+    // A view not laid out yet may claim to show everything: a screenful is plenty.
+    for (; it != programMarks_.end() && it->first < to && marks.size() < 5000; ++it) {
+      QTextEdit::ExtraSelection mark;
+      mark.cursor = QTextCursor(doc_);
+      mark.cursor.setPosition(std::min(it->first, end));
+      mark.cursor.setPosition(std::min(it->second, end), QTextCursor::KeepAnchor);
+      mark.format = markFormat;
+      marks.append(mark);
+    }
+  }
   if (autoUrl_) {
-    const QRect area = area_->viewport()->rect();
-    const int first = positionAt(QPointF(0, 0.5), false);
-    const int last = positionAt(QPointF(area.bottomRight()), false);
     QTextCharFormat linkFormat;
     linkFormat.setFontUnderline(true);
     linkFormat.setForeground(area_->palette().color(QPalette::Link));

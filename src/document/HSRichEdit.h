@@ -17,6 +17,8 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "document/UndoGroups.h"
 
@@ -195,6 +197,14 @@ class HSRichEdit : public QWidget {
   void SetFont(const QFont& font, const QColor& colour, int kind, bool link, int range);
   QFont GetFont(bool forSelection, QColor& colour, bool& link, int& kind) const;
 
+  // Marks the program lays over the text (misspelt words), [start, end) in order: drawn
+  // in red, no part of the document, its undo steps or its modified state. An edit drops
+  // the marks it touches and moves those after it; a new text drops them all.
+  void SetProgramMarks(std::vector<std::pair<int, int>> marks);
+  const std::vector<std::pair<int, int>>& ProgramMarks() const { return programMarks_; }
+  // Raised whenever a new text (or view) drops every mark at once.
+  int MarksGeneration() const { return marksGeneration_; }
+
   // Live modifier state for SelBack and the mouse events; tests put their own in.
   void SetModifierSource(std::function<Qt::KeyboardModifiers()> source);
   // The search mirror, for checks that it follows the document.
@@ -320,6 +330,9 @@ class HSRichEdit : public QWidget {
   bool appending_ = false;
   bool appendAfterCr_ = false;  // the last piece ended in CR: an LF opening the next is its pair
   QString appendHeld_;          // the unfinished last paragraph of what was appended
+  std::vector<std::pair<int, int>> programMarks_;
+  int marksGeneration_ = 0;
+  void shiftProgramMarks(int pos, int removed, int added);
 };
 
 }  // namespace tvx::document

@@ -6,6 +6,7 @@
 #include "platform/LocaleInfo.h"
 #include "platform/ProgramStarter.h"
 #include "platform/UrlOpener.h"
+#include "platform/Spelling.h"
 #include "settings/Settings.h"
 
 namespace tvx::host {
@@ -34,6 +35,8 @@ struct ProcessState {
   platform::ProgramStarter* programStarter = &platform::SystemProgramStarter();
   // Where files and addresses go to the desktop's own programs; tests record them.
   platform::UrlOpener* urlOpener = &platform::SystemUrlOpener();
+  // Where the spelling dictionaries come from; tests give word lists of their own.
+  platform::SpellingProvider* spelling = &platform::HunspellSpelling();
   // The folder where the program's windows find one another; empty: this window works
   // alone (tests that do not ask for it must not meet the user's windows).
   QString windowFolder;

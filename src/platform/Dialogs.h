@@ -66,6 +66,22 @@ struct FontChoice {
   bool strikeOut = false;
 };
 
+// The spelling check: one misspelt word at a time.
+enum class SpellAction { Replace, ReplaceAll, Skip, SkipAll, AddToDictionary, Cancel };
+
+struct SpellCheckRequest {
+  QString title;
+  QString word;         // as the text has it
+  QString context;      // the text around it
+  int wordStart = 0;    // where word begins in context
+  QStringList suggestions;
+};
+
+struct SpellCheckAnswer {
+  SpellAction action = SpellAction::Cancel;
+  QString replacement;  // for Replace and ReplaceAll
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -81,6 +97,12 @@ class Dialogs {
   // ---- Font and colour dialogs. A backend without them answers as if cancelled.
   virtual std::optional<FontChoice> fontDialog(const FontChoice& initial);
   virtual std::optional<QColor> colourDialog(const QColor& initial);
+  // ---- Spelling check
+  // Dialogs that have no spelling dialog end the check.
+  virtual SpellCheckAnswer spellCheck(const SpellCheckRequest& request) {
+    (void)request;
+    return {};
+  }
 };
 
 // The answer a box gets when nobody answers it: OK for a plain box, otherwise the

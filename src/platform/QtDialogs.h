@@ -15,6 +15,7 @@ class QtDialogs final : public Dialogs {
   // ---- Font and colour dialogs
   std::optional<FontChoice> fontDialog(const FontChoice& initial) override;
   std::optional<QColor> colourDialog(const QColor& initial) override;
+  SpellCheckAnswer spellCheck(const SpellCheckRequest& request) override;
 
  private:
   static QWidget* parentWidget();

@@ -50,6 +50,18 @@ std::optional<FileDialogResult> ScriptedDialogs::fileDialog(const FileDialogRequ
   return result;
 }
 
+SpellCheckAnswer ScriptedDialogs::spellCheck(const SpellCheckRequest& r) {
+  ShownBox box{ShownBox::Kind::Spell, r.title, r.word, MsgIcon::None, MsgButtons::OkCancel, false, r.context};
+  spellRequests_.push_back(r);
+  SpellCheckAnswer result;
+  if (auto answer = take<SpellCheckAnswer>()) {
+    result = *answer;
+    box.answered = true;
+  }
+  shown_.push_back(box);
+  return result;
+}
+
 int ScriptedDialogs::unanswered() const {
   int n = 0;
   for (const ShownBox& b : shown_)

@@ -12,7 +12,7 @@
 namespace tvx::platform {
 
 struct ShownBox {
-  enum class Kind { Message, Input, File, Window, Font, Colour };
+  enum class Kind { Message, Input, File, Window, Font, Colour, Spell };
   Kind kind = Kind::Message;
   QString title;
   QString text;  // message text, input prompt, or file dialog title
@@ -30,6 +30,9 @@ class ScriptedDialogs final : public Dialogs {
   void answerMessage(MsgResult result) { answers_.push_back(result); }
   void answerInput(std::optional<QString> text) { answers_.push_back(InputAnswer{std::move(text)}); }
   void answerFile(std::optional<FileDialogResult> file) { answers_.push_back(FileAnswer{std::move(file)}); }
+  void answerSpell(SpellAction action, QString replacement = QString()) {
+    answers_.push_back(SpellCheckAnswer{action, std::move(replacement)});
+  }
   // What the user does while the next file dialog, or message box, is open (select files
   // for the preview, move the focus ...); runs once, before the box is answered.
   void duringNextFileDialog(std::function<void(const FileDialogRequest&)> action) { fileAction_ = std::move(action); }
@@ -38,6 +41,7 @@ class ScriptedDialogs final : public Dialogs {
   MsgResult messageBox(const MessageBoxRequest& request) override;
   std::optional<QString> inputBox(const InputBoxRequest& request) override;
   std::optional<FileDialogResult> fileDialog(const FileDialogRequest& request) override;
+  SpellCheckAnswer spellCheck(const SpellCheckRequest& request) override;
 
   // ---- The program's own modal windows ----
   // What the user does in the next window shown (click its controls, press its buttons);
@@ -53,6 +57,8 @@ class ScriptedDialogs final : public Dialogs {
 
   const std::vector<ShownBox>& shown() const { return shown_; }
   int unanswered() const;
+  // Every spelling dialog shown, as it was asked.
+  const std::vector<SpellCheckRequest>& spellRequests() const { return spellRequests_; }
   size_t pendingAnswers() const { return answers_.size(); }
 
  private:
@@ -60,7 +66,7 @@ class ScriptedDialogs final : public Dialogs {
   struct FileAnswer { std::optional<FileDialogResult> file; };
   struct FontAnswer { std::optional<FontChoice> font; };
   struct ColourAnswer { std::optional<QColor> colour; };
-  using Answer = std::variant<MsgResult, InputAnswer, FileAnswer, FontAnswer, ColourAnswer>;
+  using Answer = std::variant<MsgResult, InputAnswer, FileAnswer, FontAnswer, ColourAnswer, SpellCheckAnswer>;
 
   template <typename T>
   std::optional<T> take();
@@ -70,6 +76,7 @@ class ScriptedDialogs final : public Dialogs {
   std::function<void()> messageAction_;
   std::deque<std::function<void(QDialog&)>> windowActions_;
   std::vector<ShownBox> shown_;
+  std::vector<SpellCheckRequest> spellRequests_;
 };
 
 }  // namespace tvx::platform

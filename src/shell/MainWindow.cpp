@@ -36,6 +36,7 @@
 #include "shell/SettingsGroupMenu.h"
 #include "shell/Toolbars.h"
 #include "textops/ConvertCommands.h"
+#include "textops/SpellCommands.h"
 #include "textops/ClipboardCommands.h"
 #include "textops/LineCommands.h"
 #include "textops/PositionCommands.h"
@@ -139,6 +140,7 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
            positions_, windows_, history_, fileLists_, favorites_,
            new filelists::ReportCommands(*context_), new webview::WebViewCommands(*context_), previews_, openIn_,
            new preferences::PreferencesCommands(*context_), appearance_,
+           new textops::SpellCommands(*context_),
            // Last: the features' own keys go first.
            new document::KeyCommands(*context_)}) {
     m->setParent(this);
