@@ -34,10 +34,12 @@ const std::map<QString, std::set<QString>>& allowedBelow() {
       {"windows", {"platform", "messages", "settings", "encodings", "document", "search", "windows"}},
       // The web view: beside textops too.
       {"webview", {"platform", "messages", "settings", "encodings", "document", "search", "webview"}},
+      // Printing: beside textops.
+      {"printing", {"platform", "messages", "settings", "encodings", "document", "search", "printing"}},
       {"host", {"platform", "messages", "settings", "encodings", "document", "search", "textops", "filelists", "windows",
                 "host"}},
       {"shell", {"platform", "messages", "settings", "encodings", "document", "search", "host", "shell", "textops",
-                 "filelists", "windows", "webview"}},
+                 "filelists", "windows", "webview", "printing"}},
   };
   return rules;
 }

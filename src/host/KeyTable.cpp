@@ -96,6 +96,9 @@ constexpr KeyRow kRows[] = {
     {kNone, document::kVkInsert, KeyMode::EditMode, "OverwriteQuestion"},
     {kNone, document::kVkReturn, KeyMode::EditMode, "AutoIndent"},
     {kNone, document::kVkTab, KeyMode::EditModeElseNothing, "IndentOrTab"},
+    // ---- Printing
+    {kCtrlShift, 'P', KeyMode::Any, "mnu_printSetup"},
+    {kAltBit, 'P', KeyMode::Any, "mnu_printPage"},
 };
 
 constexpr int kVkF8 = document::kVkF1 + 7;

@@ -12,4 +12,12 @@ MsgResult CautiousAnswer(MsgButtons buttons) {
   return MsgResult::Cancel;
 }
 
+// ---- Printing dialogs
+
+bool Dialogs::printDialog(const PrintDialogRequest&) { return false; }
+
+std::optional<QMargins> Dialogs::pageSetupDialog(const PageSetupRequest&) { return std::nullopt; }
+
+void Dialogs::printPreview(const PrintPreviewRequest&) {}
+
 }  // namespace tvx::platform

@@ -1,10 +1,13 @@
 #pragma once
 // Every message box, input box and file dialog of the program goes through this
 // interface, so that program logic runs headless: tests answer from a script.
+#include <QMargins>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
+
+class QPrinter;
 
 namespace tvx::platform {
 
@@ -53,6 +56,25 @@ struct FileDialogResult {
   bool previewOn = false;
 };
 
+// ---- Printing dialogs: each works on the process's printer and leaves the user's
+// choices in it.
+struct PrintDialogRequest {
+  QPrinter* printer = nullptr;
+  bool setupOnly = false;  // the printer's settings only: nothing is printed on OK
+  bool selection = false;  // there is a selection, which the user may choose to print
+};
+
+struct PageSetupRequest {
+  QPrinter* printer = nullptr;
+  QMargins margins;  // left, top, right, bottom in hundredths of a millimetre
+};
+
+struct PrintPreviewRequest {
+  QPrinter* printer = nullptr;
+  // Draws the pages on the printer the preview gives it.
+  std::function<void(QPrinter*)> paint;
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -60,6 +82,13 @@ class Dialogs {
   // nullopt when the user cancels.
   virtual std::optional<QString> inputBox(const InputBoxRequest& request) = 0;
   virtual std::optional<FileDialogResult> fileDialog(const FileDialogRequest& request) = 0;
+
+  // ---- Printing dialogs. A backend without them answers as if cancelled.
+  // True when the user accepted.
+  virtual bool printDialog(const PrintDialogRequest& request);
+  // The margins chosen (hundredths of a millimetre); nullopt when cancelled.
+  virtual std::optional<QMargins> pageSetupDialog(const PageSetupRequest& request);
+  virtual void printPreview(const PrintPreviewRequest& request);
 };
 
 // The answer a box gets when nobody answers it: OK for a plain box, otherwise the

@@ -12,6 +12,11 @@ class QtDialogs final : public Dialogs {
   std::optional<QString> inputBox(const InputBoxRequest& request) override;
   std::optional<FileDialogResult> fileDialog(const FileDialogRequest& request) override;
 
+  // ---- Printing dialogs
+  bool printDialog(const PrintDialogRequest& request) override;
+  std::optional<QMargins> pageSetupDialog(const PageSetupRequest& request) override;
+  void printPreview(const PrintPreviewRequest& request) override;
+
  private:
   static QWidget* parentWidget();
 };

@@ -41,6 +41,8 @@
 #include "filelists/FavoritesCommands.h"
 #include "filelists/ReportCommands.h"
 #include "webview/WebViewCommands.h"
+#include "webview/WebPrint.h"
+#include "printing/PrintCommands.h"
 #include "windows/WindowCommands.h"
 
 namespace tvx::shell {
@@ -128,6 +130,7 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
            new search::MultiReplaceCommands(*context_), clipboard_ = new textops::ClipboardCommands(*context_),
            positions_, windows_, history_, fileLists_, favorites_,
            new filelists::ReportCommands(*context_), new webview::WebViewCommands(*context_),
+           new printing::PrintCommands(*context_, [this](QPrinter& p) { return webview::PrintShownPage(this, p); }),
            // Last: the features' own keys go first.
            new document::KeyCommands(*context_)}) {
     m->setParent(this);
