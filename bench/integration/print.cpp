@@ -10,7 +10,9 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "document/HSRichEdit.h"
 
@@ -36,12 +38,12 @@ std::unique_ptr<QPrinter> PdfPrinter(const QString& path) {
 QString PagesOfText() {
   const QString path = QStringLiteral("/dev/null");
   const auto printer = PdfPrinter(path);
-  const qreal lineHeight = QFontMetricsF(PrintFont(), printer.get()).height();
+  const qreal lineHeight = std::ceil(QFontMetricsF(PrintFont(), printer.get()).height());
   const qreal textHeight = (297.0 - 30.0) / 25.4 * printer->resolution();
   const int lines = int(textHeight / lineHeight) * kPages;
   QStringList out;
   for (int i = 0; i < lines; ++i)
-    out << QStringLiteral("%1. Съешь же ещё этих мягких французских булок, да выпей чаю; the quick brown fox.")
+    out << QStringLiteral("%1. Съешь же ещё этих мягких французских булок; the quick fox.")
                .arg(i + 1);
   return out.join(u'\n');
 }
@@ -59,8 +61,11 @@ void Print100Pages_ours(benchmark::State& state) {
   int pages = 0;
   for (auto _ : state) {
     const auto printer = PdfPrinter(dir.filePath(QStringLiteral("ours.pdf")));
-    if (edit.PrintDocDC(*printer, QStringLiteral("bench"), 0, 0) != HSRichEdit::PrintResult::Printed)
-      state.SkipWithError("not printed");
+    const auto result = edit.PrintDocDC(*printer, QStringLiteral("bench"), 0, 0);
+    if (result != HSRichEdit::PrintResult::Printed) {
+      state.SkipWithError(("not printed: " + std::to_string(int(result))).c_str());
+      break;
+    }
     pages = int(edit.LastPrintPages().size());
   }
   state.counters["pages"] = pages;

@@ -67,8 +67,11 @@ PagedText::PagedText(const QTextDocument& source, int start, int end, QPaintDevi
   const int length = source.characterCount() - 1;
   start = std::clamp(start, 0, length);
   end = end < 0 ? length : std::clamp(end, start, length);
-  width_ = geometry.textRect.width() * qreal(geometry.dpiX) / 1440.0;
-  height_ = geometry.textRect.height() * qreal(geometry.dpiY) / 1440.0;
+  // The layout keeps its page height in 64ths of a device unit: on the same grid, the
+  // pages' tops here are exactly the layout's, however many pages there are.
+  const auto onGrid = [](qreal v) { return std::floor(v * 64.0) / 64.0; };
+  width_ = onGrid(geometry.textRect.width() * qreal(geometry.dpiX) / 1440.0);
+  height_ = onGrid(geometry.textRect.height() * qreal(geometry.dpiY) / 1440.0);
 
   // Everything that shapes the layout is set before the text goes in, so that the text
   // is laid out once, at the printer's resolution.

@@ -123,8 +123,9 @@ TEST_P(PrintEngineTest, EveryLinePrintsOnceInOrderOnThePagesTheMarginsGive) {
   const int lineCount = 150;
   edit->SetText(NumberedLines(lineCount));
   const int length = int(edit->Mirror().size());
-  // Lines a page takes, from the font's height at the printer's resolution.
-  const qreal lineHeight = QFontMetricsF(font(), printer.get()).height();
+  // Lines a page takes, from the font's height at the printer's resolution (a line takes
+  // whole device units).
+  const qreal lineHeight = std::ceil(QFontMetricsF(font(), printer.get()).height());
   int lastPages = 0;
   for (const int topMm : {15, 60, 150}) {
     SCOPED_TRACE(topMm);
@@ -153,6 +154,22 @@ TEST_P(PrintEngineTest, EveryLinePrintsOnceInOrderOnThePagesTheMarginsGive) {
     EXPECT_EQ(next, lineCount + 1);
     EXPECT_EQ(pdf.text().count(QStringLiteral("Строка")), lineCount);
   }
+}
+
+TEST_P(PrintEngineTest, AHundredPagesEachStartWhereThePageBeforeEnded) {
+  // Far down the text, rounding in the page height would put a line across two pages.
+  const int lineCount = 6000;
+  edit->SetText(NumberedLines(lineCount));
+  edit->SetFont(QFont(QStringLiteral("DejaVu Sans"), 11), Qt::black, 0, false, 4);
+  edit->SetPageMargins(1134, 850, 850, 850);
+  const testsupport::PrintedPdf pdf = testsupport::ReadPdf(print());
+  expectPagesCover(0, int(edit->Mirror().size()));
+  const qreal lineHeight = std::ceil(QFontMetricsF(QFont(QStringLiteral("DejaVu Sans"), 11), printer.get()).height());
+  const int perPage = int((16838 - 850 - 850) * printer->resolution() / 1440.0 / lineHeight);
+  EXPECT_EQ(int(edit->LastPrintPages().size()), (lineCount + perPage - 1) / perPage);
+  EXPECT_GE(pdf.pages.size(), 100);
+  EXPECT_EQ(pdf.pages.size(), qsizetype(edit->LastPrintPages().size()));
+  EXPECT_EQ(pdf.text().count(QStringLiteral("Строка")), lineCount);
 }
 
 TEST_P(PrintEngineTest, ALongLineWrapsInsideTheRightMarginAndLosesNothing) {
