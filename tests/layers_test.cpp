@@ -42,10 +42,12 @@ const std::map<QString, std::set<QString>>& allowedBelow() {
                        "preferences"}},
       // The text's font and colours: beside textops.
       {"appearance", {"platform", "messages", "settings", "encodings", "document", "search", "appearance"}},
+      // Printing: beside textops.
+      {"printing", {"platform", "messages", "settings", "encodings", "document", "search", "printing"}},
       {"host", {"platform", "messages", "settings", "encodings", "document", "search", "textops", "filelists", "windows",
                 "host"}},
       {"shell", {"platform", "messages", "settings", "encodings", "document", "search", "host", "shell", "textops",
-                 "filelists", "windows", "webview", "integration", "preferences", "appearance"}},
+                 "filelists", "windows", "webview", "integration", "preferences", "appearance", "printing"}},
   };
   return rules;
 }

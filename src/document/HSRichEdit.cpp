@@ -28,10 +28,6 @@ namespace tvx::document {
 
 namespace {
 
-// Page margins the printed page starts with, in twips.
-constexpr int kLeftMarginTwips = 1134;
-constexpr int kRightMarginTwips = 850;
-
 // Creation styles of the engine, as its options report them.
 constexpr int kDefaultOptions = 0x40 | 0x80 | 0x100 | 0x1000 | 0x8000 | 0x01000000;
 
@@ -89,7 +85,7 @@ HSRichEdit::HSRichEdit(QWidget* parent) : QWidget(parent), mirror_(std::make_uni
   font_ = area_->font();
 
   const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
-  pageTextWidthTwips_ = qRound(a4.width() * 1440.0 / 25.4) - kLeftMarginTwips - kRightMarginTwips;
+  pageTextWidthTwips_ = qRound(a4.width() * 1440.0 / 25.4) - margins_.left - margins_.right;
   options_ = kDefaultOptions;
   modifierSource_ = [] { return QGuiApplication::queryKeyboardModifiers(); };
 

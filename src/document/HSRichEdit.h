@@ -20,13 +20,19 @@
 #include <utility>
 #include <vector>
 
+#include "document/PagedText.h"
 #include "document/UndoGroups.h"
 
 class QAbstractScrollArea;
+class QPrinter;
 class QTextCharFormat;
 class QTextDocument;
 class QTimer;
 class QMimeData;
+
+namespace tvx::platform {
+class Dialogs;
+}
 
 namespace tvx::document {
 
@@ -235,6 +241,40 @@ class HSRichEdit : public QWidget {
   // SetSelection with -1: the window refreshes its caret-position display.
   void PositionDisplayRefresh();
 
+ public:
+  // ---- Printing (HSRichEditPrint.cpp). What is printed is the selection, or the whole
+  // text when nothing is selected.
+  enum class PrintResult { Printed, Cancelled, NoRoom, JobFailed, Stopped };
+  // The print dialog on printer, then every page printed on it.
+  PrintResult PrintDoc(const QString& title, platform::Dialogs& dialogs, QPrinter& printer);
+  // Lays the text out on printer's pages and prints pages firstPage to lastPage (from 1;
+  // out of range: the first or last page there is).
+  PrintResult PrintDocDC(QPrinter& printer, const QString& title, int firstPage, int lastPage);
+  // The printer-setup dialog; true when accepted.
+  bool PrintSetup(platform::Dialogs& dialogs, QPrinter& printer);
+  // Page margins in twips.
+  void SetPageMargins(int left, int top, int right, int bottom);
+  void GetPageMargins(int& left, int& top, int& right, int& bottom) const;
+  int LeftMargin() const { return margins_.left; }
+  int TopMargin() const { return margins_.top; }
+  int RightMargin() const { return margins_.right; }
+  int BottomMargin() const { return margins_.bottom; }
+  void SetLeftMargin(int twips) { SetPageMargins(twips, margins_.top, margins_.right, margins_.bottom); }
+  void SetTopMargin(int twips) { SetPageMargins(margins_.left, twips, margins_.right, margins_.bottom); }
+  void SetRightMargin(int twips) { SetPageMargins(margins_.left, margins_.top, twips, margins_.bottom); }
+  void SetBottomMargin(int twips) { SetPageMargins(margins_.left, margins_.top, margins_.right, twips); }
+  // 3 from the start of a print until PrintDoc is done with it, else 0.
+  int ProgressType() const { return progressType_; }
+  // Called while a print runs (from ProgressStatus): no further page is printed.
+  void StopPrinting() { stopPrinting_ = true; }
+  // The pages the last print measured.
+  const std::vector<PrintPage>& LastPrintPages() const { return lastPrintPages_; }
+
+ Q_SIGNALS:
+  // While printing: (-1, -1) before the first page, then the position each page reached
+  // and the text's length, and (length, length) at the end.
+  void ProgressStatus(int amount, int total);
+
  protected:
   bool event(QEvent* event) override;
 
@@ -333,6 +373,12 @@ class HSRichEdit : public QWidget {
   std::vector<std::pair<int, int>> programMarks_;
   int marksGeneration_ = 0;
   void shiftProgramMarks(int pos, int removed, int added);
+
+  // ---- Printing
+  MarginsTwips margins_{1134, 850, 850, 850};
+  int progressType_ = 0;
+  bool stopPrinting_ = false;
+  std::vector<PrintPage> lastPrintPages_;
 };
 
 }  // namespace tvx::document

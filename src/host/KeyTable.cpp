@@ -119,6 +119,9 @@ constexpr KeyRow kRows[] = {
     {kShiftAlt, 'B', KeyMode::Any, "mnu_bColorM(0)"},
     {kCtrlBit | kAltBit, 'B', KeyMode::Any, "mnu_bColorM(1)"},
     {kAltBit, 'B', KeyMode::Any, "FontMenu"},
+    // ---- Printing
+    {kCtrlShift, 'P', KeyMode::Any, "mnu_printSetup"},
+    {kAltBit, 'P', KeyMode::Any, "mnu_printPage"},
 };
 
 constexpr WebKeyRow kWebRows[] = {

@@ -4,6 +4,7 @@
 #include "encodings/EncodingTable.h"
 #include "platform/CommandLine.h"
 #include "platform/LocaleInfo.h"
+#include "platform/ProcessPrinter.h"
 #include "platform/ProgramStarter.h"
 #include "platform/UrlOpener.h"
 #include "platform/Spelling.h"
@@ -40,6 +41,8 @@ struct ProcessState {
   // The folder where the program's windows find one another; empty: this window works
   // alone (tests that do not ask for it must not meet the user's windows).
   QString windowFolder;
+  // Printing: the one printer every dialog starts from.
+  platform::ProcessPrinter printer;
 };
 
 // ScreenScale and the three scaled pixel constants from the screen's logical dpi.

@@ -25,4 +25,12 @@ namespace tvx::platform {
 std::optional<FontChoice> Dialogs::fontDialog(const FontChoice&) { return std::nullopt; }
 std::optional<QColor> Dialogs::colourDialog(const QColor&) { return std::nullopt; }
 
+// ---- Printing dialogs
+
+bool Dialogs::printDialog(const PrintDialogRequest&) { return false; }
+
+std::optional<QMargins> Dialogs::pageSetupDialog(const PageSetupRequest&) { return std::nullopt; }
+
+void Dialogs::printPreview(const PrintPreviewRequest&) {}
+
 }  // namespace tvx::platform

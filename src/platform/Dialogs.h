@@ -2,12 +2,14 @@
 // Every message box, input box and file dialog of the program goes through this
 // interface, so that program logic runs headless: tests answer from a script.
 #include <QColor>
+#include <QMargins>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
 class QDialog;
+class QPrinter;
 
 namespace tvx::platform {
 
@@ -82,6 +84,25 @@ struct SpellCheckAnswer {
   QString replacement;  // for Replace and ReplaceAll
 };
 
+// ---- Printing dialogs: each works on the process's printer and leaves the user's
+// choices in it.
+struct PrintDialogRequest {
+  QPrinter* printer = nullptr;
+  bool setupOnly = false;  // the printer's settings only: nothing is printed on OK
+  bool selection = false;  // there is a selection, which the user may choose to print
+};
+
+struct PageSetupRequest {
+  QPrinter* printer = nullptr;
+  QMargins margins;  // left, top, right, bottom in hundredths of a millimetre
+};
+
+struct PrintPreviewRequest {
+  QPrinter* printer = nullptr;
+  // Draws the pages on the printer the preview gives it.
+  std::function<void(QPrinter*)> paint;
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -103,6 +124,12 @@ class Dialogs {
     (void)request;
     return {};
   }
+  // ---- Printing dialogs. A backend without them answers as if cancelled.
+  // True when the user accepted.
+  virtual bool printDialog(const PrintDialogRequest& request);
+  // The margins chosen (hundredths of a millimetre); nullopt when cancelled.
+  virtual std::optional<QMargins> pageSetupDialog(const PageSetupRequest& request);
+  virtual void printPreview(const PrintPreviewRequest& request);
 };
 
 // The answer a box gets when nobody answers it: OK for a plain box, otherwise the

@@ -224,9 +224,12 @@ ThreadLocale DetectThreadLocale() {
   return tl;
 }
 
-QLocale FormatLocale() {
+namespace {
+
+// The locale the first of these variables that is set names.
+QLocale LocaleOfCategory(const char* category) {
   QString name;
-  for (const char* var : {"LC_ALL", "LC_TIME", "LANG"}) {
+  for (const char* var : {"LC_ALL", category, "LANG"}) {
     name = qEnvironmentVariable(var);
     if (!name.isEmpty()) break;
   }
@@ -237,5 +240,11 @@ QLocale FormatLocale() {
   }
   return QLocale(QLocale::Russian, QLocale::Russia);
 }
+
+}  // namespace
+
+QLocale FormatLocale() { return LocaleOfCategory("LC_TIME"); }
+
+QLocale NumberLocale() { return LocaleOfCategory("LC_NUMERIC"); }
 
 }  // namespace tvx::platform

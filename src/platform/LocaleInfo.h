@@ -49,4 +49,8 @@ ThreadLocale DetectThreadLocale();
 // that is C, POSIX or a language nobody knows, as for the thread locale.
 QLocale FormatLocale();
 
+// The locale of the user's number format (its decimal separator ...): the one named by
+// LC_ALL, LC_NUMERIC or LANG; Russian when that is C, POSIX or unknown.
+QLocale NumberLocale();
+
 }  // namespace tvx::platform

@@ -10,6 +10,11 @@
 #include <QLabel>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <cmath>
 
 namespace tvx::platform {
 
@@ -198,6 +203,49 @@ std::optional<QColor> QtDialogs::colourDialog(const QColor& initial) {
   const QColor chosen = QColorDialog::getColor(initial, parentWidget());
   if (!chosen.isValid()) return std::nullopt;
   return chosen;
+}
+
+// ---- Printing dialogs
+
+bool QtDialogs::printDialog(const PrintDialogRequest& r) {
+  if (!r.printer) return false;
+  QPrintDialog dlg(r.printer, parentWidget());
+  if (r.setupOnly) dlg.setWindowTitle(QStringLiteral("Настройка принтера"));
+  // No page range: what is printed is the whole text or the selection.
+  QAbstractPrintDialog::PrintDialogOptions options = dlg.options();
+  options.setFlag(QAbstractPrintDialog::PrintPageRange, false);
+  options.setFlag(QAbstractPrintDialog::PrintCurrentPage, false);
+  options.setFlag(QAbstractPrintDialog::PrintSelection, r.selection && !r.setupOnly);
+  dlg.setOptions(options);
+  if (r.selection && !r.setupOnly) dlg.setPrintRange(QAbstractPrintDialog::Selection);
+  return dlg.exec() == QDialog::Accepted;
+}
+
+std::optional<QMargins> QtDialogs::pageSetupDialog(const PageSetupRequest& r) {
+  if (!r.printer) return std::nullopt;
+  QPrinter& printer = *r.printer;
+  const QPageLayout before = printer.pageLayout();
+  // Margins below the printer's minimum stay as they are: the program places the text.
+  printer.setFullPage(true);
+  printer.setPageMargins(QMarginsF(r.margins.left(), r.margins.top(), r.margins.right(), r.margins.bottom()) / 100.0,
+                         QPageLayout::Millimeter);
+  QPageSetupDialog dlg(&printer, parentWidget());
+  if (dlg.exec() != QDialog::Accepted) {
+    printer.setPageLayout(before);
+    return std::nullopt;
+  }
+  const QMarginsF mm = printer.pageLayout().margins(QPageLayout::Millimeter);
+  const auto hundredths = [](qreal v) { return int(std::lround(v * 100.0)); };
+  return QMargins(hundredths(mm.left()), hundredths(mm.top()), hundredths(mm.right()), hundredths(mm.bottom()));
+}
+
+void QtDialogs::printPreview(const PrintPreviewRequest& r) {
+  if (!r.printer) return;
+  QPrintPreviewDialog dlg(r.printer, parentWidget());
+  QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&r](QPrinter* printer) {
+    if (r.paint) r.paint(printer);
+  });
+  dlg.exec();
 }
 
 }  // namespace tvx::platform

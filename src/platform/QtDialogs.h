@@ -17,6 +17,11 @@ class QtDialogs final : public Dialogs {
   std::optional<QColor> colourDialog(const QColor& initial) override;
   SpellCheckAnswer spellCheck(const SpellCheckRequest& request) override;
 
+  // ---- Printing dialogs
+  bool printDialog(const PrintDialogRequest& request) override;
+  std::optional<QMargins> pageSetupDialog(const PageSetupRequest& request) override;
+  void printPreview(const PrintPreviewRequest& request) override;
+
  private:
   static QWidget* parentWidget();
 };

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <QPageLayout>
+#include <QPrinter>
 #include <utility>
 
 namespace tvx::platform {
@@ -60,6 +62,60 @@ SpellCheckAnswer ScriptedDialogs::spellCheck(const SpellCheckRequest& r) {
   }
   shown_.push_back(box);
   return result;
+}
+
+// ---- Printing dialogs
+
+bool ScriptedDialogs::printDialog(const PrintDialogRequest& r) {
+  ShownBox box;
+  box.kind = r.setupOnly ? ShownBox::Kind::PrinterSetup : ShownBox::Kind::Print;
+  box.buttons = MsgButtons::OkCancel;
+  box.selectionOffered = r.selection;
+  bool accepted = false;
+  if (auto answer = take<PrintAnswer>()) {
+    box.answered = true;
+    accepted = answer->accept;
+    if (accepted && answer->choose && r.printer) answer->choose(*r.printer);
+  }
+  shown_.push_back(box);
+  return accepted;
+}
+
+std::optional<QMargins> ScriptedDialogs::pageSetupDialog(const PageSetupRequest& r) {
+  ShownBox box;
+  box.kind = ShownBox::Kind::PageSetup;
+  box.buttons = MsgButtons::OkCancel;
+  box.initialMargins = r.margins;
+  std::optional<QMargins> result;
+  if (auto answer = take<PageSetupAnswer>()) {
+    box.answered = true;
+    result = answer->margins;
+    // The real dialog leaves its margins in the printer.
+    if (result && r.printer)
+      r.printer->setPageMargins(QMarginsF(result->left(), result->top(), result->right(), result->bottom()) / 100.0,
+                                QPageLayout::Millimeter);
+  }
+  shown_.push_back(box);
+  return result;
+}
+
+void ScriptedDialogs::printPreview(const PrintPreviewRequest& r) {
+  ShownBox box;
+  box.kind = ShownBox::Kind::Preview;
+  if (auto answer = take<PreviewAnswer>()) {
+    box.answered = true;
+    if (r.paint && r.printer) {
+      // The pages the preview shows, on a printer like the one it starts from.
+      QPrinter pages(QPrinter::HighResolution);
+      pages.setOutputFormat(QPrinter::PdfFormat);
+      pages.setOutputFileName(answer->pdfPath);
+      pages.setResolution(r.printer->resolution());
+      pages.setPageLayout(r.printer->pageLayout());
+      pages.setFullPage(r.printer->fullPage());
+      r.paint(&pages);
+    }
+  }
+  shown_.push_back(box);
 }
 
 int ScriptedDialogs::unanswered() const {

@@ -12,7 +12,7 @@
 namespace tvx::platform {
 
 struct ShownBox {
-  enum class Kind { Message, Input, File, Window, Font, Colour, Spell };
+  enum class Kind { Message, Input, File, Window, Font, Colour, Spell, Print, PrinterSetup, PageSetup, Preview };
   Kind kind = Kind::Message;
   QString title;
   QString text;  // message text, input prompt, or file dialog title
@@ -23,6 +23,10 @@ struct ShownBox {
   // What a font or colour dialog opened on.
   FontChoice initialFont;
   QColor initialColour;
+  // What a print dialog offered (a selection to print), and the margins a page-setup
+  // dialog opened with.
+  bool selectionOffered = false;
+  QMargins initialMargins;
 };
 
 class ScriptedDialogs final : public Dialogs {
@@ -55,6 +59,20 @@ class ScriptedDialogs final : public Dialogs {
   std::optional<FontChoice> fontDialog(const FontChoice& initial) override;
   std::optional<QColor> colourDialog(const QColor& initial) override;
 
+  // ---- Printing dialogs
+  // Accepts the next print or printer-setup dialog (false: cancels it); choose does to the
+  // printer what the user does in the dialog (another printer, a file to print to ...).
+  void answerPrint(bool accept, std::function<void(QPrinter&)> choose = {}) {
+    answers_.push_back(PrintAnswer{accept, std::move(choose)});
+  }
+  // The margins the user leaves in the next page-setup dialog; nullopt cancels it.
+  void answerPageSetup(std::optional<QMargins> margins) { answers_.push_back(PageSetupAnswer{margins}); }
+  // The next preview shows its pages: they are drawn into a PDF file at pdfPath.
+  void answerPreview(const QString& pdfPath) { answers_.push_back(PreviewAnswer{pdfPath}); }
+  bool printDialog(const PrintDialogRequest& request) override;
+  std::optional<QMargins> pageSetupDialog(const PageSetupRequest& request) override;
+  void printPreview(const PrintPreviewRequest& request) override;
+
   const std::vector<ShownBox>& shown() const { return shown_; }
   int unanswered() const;
   // Every spelling dialog shown, as it was asked.
@@ -66,7 +84,14 @@ class ScriptedDialogs final : public Dialogs {
   struct FileAnswer { std::optional<FileDialogResult> file; };
   struct FontAnswer { std::optional<FontChoice> font; };
   struct ColourAnswer { std::optional<QColor> colour; };
-  using Answer = std::variant<MsgResult, InputAnswer, FileAnswer, FontAnswer, ColourAnswer, SpellCheckAnswer>;
+  struct PrintAnswer {
+    bool accept = false;
+    std::function<void(QPrinter&)> choose;
+  };
+  struct PageSetupAnswer { std::optional<QMargins> margins; };
+  struct PreviewAnswer { QString pdfPath; };
+  using Answer = std::variant<MsgResult, InputAnswer, FileAnswer, FontAnswer, ColourAnswer, SpellCheckAnswer,
+                              PrintAnswer, PageSetupAnswer, PreviewAnswer>;
 
   template <typename T>
   std::optional<T> take();

@@ -45,6 +45,8 @@
 #include "filelists/ReportCommands.h"
 #include "webview/PreviewCommands.h"
 #include "webview/WebViewCommands.h"
+#include "webview/WebPrint.h"
+#include "printing/PrintCommands.h"
 #include "windows/WindowCommands.h"
 #include "preferences/PreferencesCommands.h"
 
@@ -141,6 +143,7 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
            new filelists::ReportCommands(*context_), new webview::WebViewCommands(*context_), previews_, openIn_,
            new preferences::PreferencesCommands(*context_), appearance_,
            new textops::SpellCommands(*context_),
+           new printing::PrintCommands(*context_, [this](QPrinter& p) { return webview::PrintShownPage(this, p); }),
            // Last: the features' own keys go first.
            new document::KeyCommands(*context_)}) {
     m->setParent(this);

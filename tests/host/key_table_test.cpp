@@ -41,6 +41,7 @@ std::pair<Press, Press> PressesOf(int vk) {
       {kVkOemMinus, Qt::Key_Minus, Qt::Key_Minus, 12}, {kVkOemPlus, Qt::Key_Equal, Qt::Key_Equal, 13},
       {220, Qt::Key_Backslash, Qt::Key_Backslash, 43},
       {'S', Qt::Key_S, 0x42B, 31},          {'B', Qt::Key_B, 0x418, 48},
+      {'P', Qt::Key_P, 0x417, 25},
   };
   for (const Physical& k : kKeys)
     if (k.vk == vk) return {{k.latin, k.evdev + 8}, {k.russian, k.evdev + 8}};
