@@ -72,6 +72,7 @@ class WindowContext {
   virtual ProgramWindowService& programWindows() = 0;
   virtual HistoryService& history() = 0;
   virtual FileListService& fileLists() = 0;
+  virtual WebViewService& webView() = 0;
 
   // Commands by name, for the key table: a feature registers what it carries out; a name
   // that no feature registered is a menu item, run when it is enabled. RunCommand is false

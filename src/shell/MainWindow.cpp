@@ -91,6 +91,7 @@ class MainWindow::Context : public host::WindowContext {
   host::ProgramWindowService& programWindows() override { return *w_.windows_; }
   host::HistoryService& history() override { return *w_.history_; }
   host::FileListService& fileLists() override { return *w_.fileLists_; }
+  host::WebViewService& webView() override { return *w_.web_; }
 
  private:
   MainWindow& w_;
@@ -127,7 +128,7 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
            documents_, textFiles_, edits_, encodings_, recodes_, search_, lines_, converts_, substitutions_,
            new search::MultiReplaceCommands(*context_), clipboard_ = new textops::ClipboardCommands(*context_),
            positions_, windows_, history_, fileLists_, favorites_,
-           new filelists::ReportCommands(*context_), new webview::WebViewCommands(*context_),
+           new filelists::ReportCommands(*context_), web_ = new webview::WebViewCommands(*context_),
            // Last: the features' own keys go first.
            new document::KeyCommands(*context_)}) {
     m->setParent(this);
@@ -457,6 +458,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   closing_ = true;
+  for (host::FeatureModule* m : modules_) m->WindowClosing();
   event->accept();
 }
 

@@ -48,6 +48,9 @@ class PositionCommands;
 namespace tvx::windows {
 class WindowCommands;
 }  // namespace tvx::windows
+namespace tvx::webview {
+class WebViewCommands;
+}
 namespace tvx::host {
 class FeatureModule;
 class StatusStrip;
@@ -177,6 +180,7 @@ class MainWindow : public QMainWindow {
   filelists::HistoryCommands* history_ = nullptr;
   filelists::FileListCommands* fileLists_ = nullptr;
   filelists::FavoritesCommands* favorites_ = nullptr;
+  webview::WebViewCommands* web_ = nullptr;
 };
 
 }  // namespace tvx::shell
