@@ -275,11 +275,12 @@ void WebViewCommands::StepTo(int place) {
   const int index = std::min(place, steps->count()) - 1;
   if (index < 0 || index == steps->currentItemIndex()) return;
   programStep_ = true;
+  const int finishedBefore = loadsFinished_;
   steps->goToItem(steps->itemAt(index));
-  // A load started now would cancel the step: it must be over first.
+  // The step must be over before anything else is loaded, or the two collide.
   QElapsedTimer waited;
   waited.start();
-  while (steps->currentItemIndex() != index && waited.elapsed() < 5000)
+  while ((steps->currentItemIndex() != index || loadsFinished_ == finishedBefore) && waited.elapsed() < 5000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   programStep_ = false;
 }
