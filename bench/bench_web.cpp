@@ -6,9 +6,11 @@
 //                            the same file, until its loadFinished
 //   Picture40MP/ours       - the same window started with a 40-megapixel JPEG, shown through
 //                            the generated page fitted to the width, until the page finished
+//                            (the engine decodes the picture's pixels later, when it paints)
 //   Picture40MP/reference  - the bare view loading the same generated page
 // Each iteration makes a new window (a new view) and times it from its construction; the
-// inputs are generated in a temporary folder at start. The ratios are printed at the end.
+// inputs are generated in a temporary folder at start. The ratios are printed at the end
+// (on stderr, so that the JSON output stays whole).
 // Run in Release when the machine is quiet, e.g.:
 //   build/bench/bench_web --benchmark_format=json
 #include <benchmark/benchmark.h>
@@ -221,7 +223,7 @@ int main(int argc, char** argv) {
     const auto ours = g_seconds.find(area);
     const auto ref = g_seconds.find(std::string(area) + "/ref");
     if (ours != g_seconds.end() && ref != g_seconds.end() && ref->second > 0)
-      std::printf("%s: ours %.1f ms, reference %.1f ms, ratio %.2fx (bar <= 1.2x)\n", area, ours->second * 1e3,
+      std::fprintf(stderr, "%s: ours %.1f ms, reference %.1f ms, ratio %.2fx (bar <= 1.2x)\n", area, ours->second * 1e3,
                   ref->second * 1e3, ours->second / ref->second);
   }
   return 0;
