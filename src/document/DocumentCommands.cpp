@@ -367,7 +367,10 @@ void DocumentCommands::EditModeToggle() {
 
 bool DocumentCommands::SaveCommand() {
   if (doc().isNew) return SaveAsCommand();
-  return SaveToPath(doc().fullPath);
+  if (!SaveToPath(doc().fullPath)) return false;
+  // The page of the file is no longer what the web view showed of it.
+  ctx_.webView().DocumentSaved();
+  return true;
 }
 
 bool DocumentCommands::SaveToPath(const QString& path) {

@@ -20,7 +20,7 @@ class DocumentCommands : public host::FeatureModule, public host::DocumentServic
   void OpenCommand();
   void NewCommand();
   void ReopenCommand();
-  void DropFiles(const QStringList& paths);
+  void DropFiles(const QStringList& paths) override;
   void EditModeToggle();
   // "Обновить": the whole text is measured again and the search trace wiped.
   void RefreshText();

@@ -10,6 +10,11 @@ QString WindowCaption(const DocumentState& doc) {
   QString caption = doc.fileName;
   if (doc.state == 1) caption += messages::CatalogEntry(1, 2);
   else if (doc.state == 2) caption += messages::CatalogEntry(1, 1);
+  if (ShownKind(doc) == DocKind::Web && !doc.pageTitle.isEmpty()) {
+    const qsizetype dot = doc.fileName.lastIndexOf(u'.');
+    const QString stem = dot < 0 ? doc.fileName : doc.fileName.left(dot);
+    if (doc.pageTitle.compare(stem, Qt::CaseInsensitive) != 0) caption += QStringLiteral(" [") + doc.pageTitle + u']';
+  }
   return caption + kTitleSuffix;
 }
 

@@ -38,6 +38,7 @@ struct DocumentState {
   // Only part of the file's text is in the editor (Esc, a read error) or bytes the code
   // page does not define were replaced: saving over the file asks first.
   bool incomplete = false;
+  QString pageTitle;  // the title of the page the web view shows; empty when it has none
 };
 
 // How a document is shown: its text in the editor, or a page or picture in the web view.
@@ -48,7 +49,8 @@ DocKind ShownKind(const DocumentState& doc);
 
 extern const QString kTitleSuffix;  // " - Tavrinox"
 
-// File name, " <новый>" or " <изменен>" by state, " - Tavrinox".
+// File name, " <новый>" or " <изменен>" by state, the page's title in brackets for a page
+// shown in the web view (unless it only repeats the file's name), " - Tavrinox".
 QString WindowCaption(const DocumentState& doc);
 
 // The status text that names the document's kind and mode ("Правка текстового документа" ...).

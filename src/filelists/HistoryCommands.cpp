@@ -121,6 +121,9 @@ void HistoryCommands::Fill_FileLasted(const QString& path) {
   const int before = list_.current;
   const QString previous = list_.lastRecorded;
   if (!RecordOpened(list_, path)) return;
+  // A page's place in the view's own history.
+  if (document::ShownKind(doc()) != document::DocKind::Text)
+    list_.items[size_t(list_.current)].webStep = ctx_.webView().NewItemWebStep(path);
   ShowItems();
   if (!wasEmpty) SetBack(before);
   if ((setup().openLastPos & 1) && !SamePath(WithoutAnchor(path), WithoutAnchor(previous))) Find_AuditPos();
@@ -136,7 +139,10 @@ void HistoryCommands::SelectItem(int index, Qt::KeyboardModifiers held) {
   if (list_.navState == 0 || list_.navState == 2) list_.navState = 1;
   for (;;) {
     const QString path = list_.items[size_t(index)].path;
-    if (ctx_.documents().OpenDocument(path, -1, {.quietIfMissing = list_.direction != 0})) break;
+    steppingTo_ = index;
+    const bool opened = ctx_.documents().OpenDocument(path, -1, {.quietIfMissing = list_.direction != 0});
+    steppingTo_ = -1;
+    if (opened) break;
     // Kept by the user (the save question) or unreadable: there is nothing to step over.
     if (QFileInfo(WithoutAnchor(path)).isFile()) return;
     const int next = AfterFailure(index);
@@ -233,12 +239,29 @@ void HistoryCommands::NewDocumentStarted() {
 
 bool HistoryCommands::RenameCurrent(const QString& path) {
   if (list_.items.empty()) return false;
+  ctx_.webView().ItemRenamed();
   RecentItem& item = list_.items[size_t(list_.current)];
   item.path = path;
   item.webStep = 0;
   ShowItems();
   SelectItem(list_.current, {});
   return true;
+}
+
+QStringList HistoryCommands::itemPaths() const {
+  QStringList paths;
+  for (const RecentItem& item : list_.items) paths.append(item.path);
+  return paths;
+}
+
+std::vector<int> HistoryCommands::webSteps() const {
+  std::vector<int> steps;
+  for (const RecentItem& item : list_.items) steps.push_back(item.webStep);
+  return steps;
+}
+
+void HistoryCommands::SetWebStep(int index, int step) {
+  if (index >= 0 && index < int(list_.items.size())) list_.items[size_t(index)].webStep = step;
 }
 
 void HistoryCommands::WriteSettings(QStringList* failures) {

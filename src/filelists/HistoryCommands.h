@@ -30,6 +30,11 @@ class HistoryCommands : public host::FeatureModule, public host::HistoryService 
   QString Get_AuditText() override;
   void NewDocumentStarted() override;
   bool RenameCurrent(const QString& path) override;
+  QStringList itemPaths() const override;
+  std::vector<int> webSteps() const override;
+  void SetWebStep(int index, int step) override;
+  int currentIndex() const override { return list_.current; }
+  int steppingTo() const override { return steppingTo_; }
 
   // host::FeatureModule
   void WriteSettings(QStringList* failures) override;
@@ -46,6 +51,7 @@ class HistoryCommands : public host::FeatureModule, public host::HistoryService 
 
   RecentList list_;
   bool readyOnce_ = false;
+  int steppingTo_ = -1;  // the item being opened by a step of the list
 };
 
 }  // namespace tvx::filelists

@@ -25,6 +25,8 @@ class FeatureModule : public QObject {
   virtual void WindowReady() {}
   // The document went to edit mode (true) or view mode.
   virtual void EditModeChanged(bool edit) { (void)edit; }
+  // The window closes for good (its close sequence is over).
+  virtual void WindowClosing() {}
 
  protected:
   // The menu item carries out command; false when the menu has no item of that name.

@@ -55,6 +55,8 @@ class DocumentService {
   // Writes the editor's text as it stands to path, in the document's encoding and line
   // ends, without making it the document's file (a preview copy). False with the reason.
   virtual bool SaveTextCopy(const QString& path, QString* error) = 0;
+  // Files dropped on the document: the first opens here, the others in windows of their own.
+  virtual void DropFiles(const QStringList& paths) = 0;
 };
 
 // The encoding of the text.
@@ -157,6 +159,15 @@ class HistoryService {
   // The shown document was moved to path: its item takes the new path and is opened from
   // there. False when there is no item (the caller opens the document itself).
   virtual bool RenameCurrent(const QString& path) = 0;
+
+  // For the web view, whose own history follows the list: each item's path (with its
+  // anchor) and web step, the current item, and the item the list is going to while it
+  // steps (-1 when it does not).
+  virtual QStringList itemPaths() const = 0;
+  virtual std::vector<int> webSteps() const = 0;
+  virtual void SetWebStep(int index, int step) = 0;
+  virtual int currentIndex() const = 0;
+  virtual int steppingTo() const = 0;
 };
 
 // One favorite as the favorites feature lists it for the file manager.
@@ -242,6 +253,18 @@ class AppearanceService {
   // The whole text and the background take the colours of the current mode again, which
   // also wipes the search trace.
   virtual void Set_BackColor() = 0;
+};
+
+// The web view: its own history kept in step with the recent list.
+class WebViewService {
+ public:
+  virtual ~WebViewService() = default;
+  // The web step of the item the recent list records now for the page on show.
+  virtual int NewItemWebStep(const QString& path) = 0;
+  // The current item was renamed (its step is cleared next): the next visit loads anew.
+  virtual void ItemRenamed() = 0;
+  // The document was saved: its page is loaded anew on the next visit.
+  virtual void DocumentSaved() = 0;
 };
 
 }  // namespace tvx::host

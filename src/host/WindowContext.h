@@ -74,6 +74,7 @@ class WindowContext {
   virtual FileListService& fileLists() = 0;
   virtual PreviewService& previews() = 0;
   virtual ExecutionService& execution() = 0;
+  virtual WebViewService& webView() = 0;
 
   // Commands by name, for the key table: a feature registers what it carries out; a name
   // that no feature registered is a menu item, run when it is enabled. RunCommand is false

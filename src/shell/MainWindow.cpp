@@ -101,6 +101,7 @@ class MainWindow::Context : public host::WindowContext {
   host::PreviewService& previews() override { return *w_.previews_; }
   host::ExecutionService& execution() override { return *w_.openIn_; }
   host::AppearanceService& appearance() override { return *w_.appearance_; }
+  host::WebViewService& webView() override { return *w_.web_; }
 
  private:
   MainWindow& w_;
@@ -140,7 +141,7 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
            documents_, textFiles_, edits_, encodings_, recodes_, search_, lines_, converts_, substitutions_,
            new search::MultiReplaceCommands(*context_), clipboard_ = new textops::ClipboardCommands(*context_),
            positions_, windows_, history_, fileLists_, favorites_,
-           new filelists::ReportCommands(*context_), new webview::WebViewCommands(*context_), previews_, openIn_,
+           new filelists::ReportCommands(*context_), web_ = new webview::WebViewCommands(*context_), previews_, openIn_,
            new preferences::PreferencesCommands(*context_), appearance_,
            new textops::SpellCommands(*context_),
            new printing::PrintCommands(*context_, [this](QPrinter& p) { return webview::PrintShownPage(this, p); }),
@@ -473,6 +474,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   closing_ = true;
+  for (host::FeatureModule* m : modules_) m->WindowClosing();
   event->accept();
 }
 

@@ -53,6 +53,7 @@ class WindowCommands;
 }  // namespace tvx::windows
 namespace tvx::webview {
 class PreviewCommands;
+class WebViewCommands;
 }
 namespace tvx::integration {
 class OpenInCommands;
@@ -190,6 +191,7 @@ class MainWindow : public QMainWindow {
   webview::PreviewCommands* previews_ = nullptr;
   integration::OpenInCommands* openIn_ = nullptr;
   appearance::AppearanceCommands* appearance_ = nullptr;
+  webview::WebViewCommands* web_ = nullptr;
 };
 
 }  // namespace tvx::shell

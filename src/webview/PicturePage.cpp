@@ -56,13 +56,23 @@ QString PicturePages::Write(const QString& picturePath, bool fitWidth, bool fitH
   }
   counter_ = (counter_ + 1) % 10000;
   const QString page = dir_->path() + QStringLiteral("/tv%1.htm").arg(counter_, 4, 10, QLatin1Char('0'));
+  return Rewrite(page, picturePath, fitWidth, fitHeight, error) ? page : QString();
+}
+
+bool PicturePages::Rewrite(const QString& page, const QString& picturePath, bool fitWidth, bool fitHeight,
+                           QString* error) {
+  // Only pages of the private folder.
+  if (!dir_ || QFileInfo(page).absolutePath() != QFileInfo(dir_->path()).absoluteFilePath()) {
+    if (error) *error = QStringLiteral("not a picture page: ") + page;
+    return false;
+  }
   QSaveFile file(page);
   if (!file.open(QIODevice::WriteOnly) || file.write(PicturePageHtml(picturePath, fitWidth, fitHeight).toUtf8()) < 0 ||
       !file.commit()) {
     if (error) *error = file.errorString();
-    return QString();
+    return false;
   }
-  return page;
+  return true;
 }
 
 }  // namespace tvx::webview

@@ -27,6 +27,8 @@ class PicturePages {
 
   // Writes the next page for the picture; its path, or empty with error holding the reason.
   QString Write(const QString& picturePath, bool fitWidth, bool fitHeight, QString* error);
+  // Writes page (one written before) again for the picture, fitted anew.
+  bool Rewrite(const QString& page, const QString& picturePath, bool fitWidth, bool fitHeight, QString* error);
   // The private folder; empty before the first page.
   QString folder() const { return dir_ ? dir_->path() : QString(); }
 

@@ -57,6 +57,9 @@ bool WebPage::javaScriptConfirm(const QUrl&, const QString&) { return false; }
 
 bool WebPage::javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) { return false; }
 
-QWebEnginePage* WebPage::createWindow(WebWindowType) { return nullptr; }
+QWebEnginePage* WebPage::createWindow(WebWindowType) {
+  if (newWindow_) newWindow_();
+  return nullptr;
+}
 
 }  // namespace tvx::webview

@@ -15,6 +15,8 @@ class WebPage : public QWebEnginePage {
   WebPage(QWebEngineProfile* profile, QObject* parent = nullptr);
 
   void SetGate(Gate gate) { gate_ = std::move(gate); }
+  // Told of every request for a new window (which is refused).
+  void SetNewWindowHandler(std::function<void()> handler) { newWindow_ = std::move(handler); }
 
   // A private profile (nothing kept on disk) that fetches nothing from the network and
   // refuses every download.
@@ -30,6 +32,7 @@ class WebPage : public QWebEnginePage {
 
  private:
   Gate gate_;
+  std::function<void()> newWindow_;
 };
 
 }  // namespace tvx::webview

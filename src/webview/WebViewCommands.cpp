@@ -1,10 +1,14 @@
 #include "webview/WebViewCommands.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
@@ -14,6 +18,8 @@
 #include "host/WebViewKeys.h"
 #include "messages/Catalogs.h"
 #include "messages/MessageBox.h"
+#include "platform/BusyCursor.h"
+#include "platform/Icons.h"
 #include "webview/DesktopHandlers.h"
 #include "webview/WebPage.h"
 
@@ -25,12 +31,27 @@ namespace {
 
 bool FileExists(const QString& path) { return QFileInfo(path).isFile(); }
 
+// The local files a drag carries; empty when it carries anything else.
+QStringList DroppedFiles(const QMimeData* data) {
+  QStringList paths;
+  if (!data || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) return {};
+    paths.append(url.toLocalFile());
+  }
+  return paths;
+}
+
 }  // namespace
 
 WebViewCommands::WebViewCommands(host::WindowContext& context) : host::FeatureModule(context) {
   setObjectName(QStringLiteral("WebViewCommands"));
   OnMenu(QStringLiteral("mnu_SetupIEPictersWidth"), [this] { ToggleFit(true); });
   OnMenu(QStringLiteral("mnu_SetupIEPictersHeight"), [this] { ToggleFit(false); });
+  // The text's own refresh is the document's; a page is loaded again or stopped.
+  OnMenu(QStringLiteral("mnu_FontSetDef"), [this] {
+    if (ctx_.docKind() != DocKind::Text) RefreshIE();
+  });
   for (const bool width : {true, false})
     ctx_.RegisterCommand(width ? QStringLiteral("FitPictureWidth") : QStringLiteral("FitPictureHeight"), [this, width] {
       if (ctx_.docKind() != DocKind::Picture) return false;
@@ -60,13 +81,19 @@ void WebViewCommands::Prepare() {
   page_->SetGate([this](const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame) {
     return Gate(url, type, mainFrame);
   });
+  // The engine asks inside its own call: the answer (no window) is given at once, the
+  // rest later.
+  page_->SetNewWindowHandler([this] { QTimer::singleShot(0, this, [this] { NewWindowRequested(); }); });
   view_->setPage(page_);
   layout->addWidget(view_);
+  // Files dropped on the page are documents to open, never pages to show.
+  view_->installEventFilter(this);
 
   keys_ = new host::WebViewKeyFilter(
       ctx_, {.fileManagerOn = nullptr, .pictureShown = [this] { return ctx_.docKind() == DocKind::Picture; }}, this);
   QObject::connect(page_, &QWebEnginePage::loadStarted, this, [this] {
     busy_ = true;
+    LoadingShown(true);
     WatchInput();
   });
   QObject::connect(page_, &QWebEnginePage::loadProgress, this, [this](int progress) {
@@ -74,7 +101,9 @@ void WebViewCommands::Prepare() {
   });
   QObject::connect(page_, &QWebEnginePage::loadFinished, this, [this](bool) {
     busy_ = false;
+    ++loadsFinished_;
     ctx_.status().ClearProgress();
+    LoadingShown(false);
     // The engine may have replaced the widget that takes the page's keys.
     WatchInput();
   });
@@ -84,6 +113,7 @@ void WebViewCommands::Prepare() {
     // Opening the document pumps events: not inside the engine's signal.
     QTimer::singleShot(0, this, [this, url] { FollowHistory(url); });
   });
+  QObject::connect(page_, &QWebEnginePage::titleChanged, this, [this] { TitleChanged(); });
   QObject::connect(page_, &QWebEnginePage::linkHovered, this, [this](const QString& url) { LinkHovered(url); });
 }
 
@@ -95,20 +125,69 @@ void WebViewCommands::WatchInput() {
 }
 
 bool WebViewCommands::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease) {
-    lastUserInput_.restart();
-  } else if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) lastUserInput_.restart();
+  switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+      lastUserInput_.restart();
+      break;
+    case QEvent::KeyPress: {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)
+        lastUserInput_.restart();
+      // Esc stops a page that is still loading; otherwise it is the window's key.
+      if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && busy_) {
+        page_->triggerAction(QWebEnginePage::Stop);
+        return true;
+      }
+      break;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (!DroppedFiles(drag->mimeData()).isEmpty()) {
+        drag->acceptProposedAction();
+        return true;
+      }
+      break;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const QStringList paths = DroppedFiles(drop->mimeData());
+      if (paths.isEmpty()) break;
+      drop->acceptProposedAction();
+      // Opening pumps events: not inside the drop.
+      QTimer::singleShot(0, this, [this, paths] { ctx_.documents().DropFiles(paths); });
+      return true;
+    }
+    default:
+      break;
   }
   return host::FeatureModule::eventFilter(watched, event);
 }
 
-void WebViewCommands::WindowReady() { ShowDocument(false); }
+void WebViewCommands::WindowReady() {
+  if (readyOnce_) {
+    RefreshFitChecks();
+    return;
+  }
+  readyOnce_ = true;
+  RefreshFitChecks();
+  if (ctx_.docKind() == DocKind::Text) return;
+  // The document of the command line, recorded in the recent list already.
+  Prepare();
+  Load();
+  ctx_.history().SetWebStep(ctx_.history().currentIndex(), history_.position());
+}
 
 void WebViewCommands::ReadSettings() {
   for (const char* name : {"mnu_SetupIEPictersWidth", "mnu_SetupIEPictersHeight"})
     if (QAction* item = ctx_.menuItem(QString::fromLatin1(name))) item->setCheckable(true);
+}
+
+void WebViewCommands::RefreshFitChecks() {
+  for (const bool width : {true, false})
+    if (QAction* item = ctx_.menuItem(width ? QStringLiteral("mnu_SetupIEPictersWidth")
+                                            : QStringLiteral("mnu_SetupIEPictersHeight")))
+      item->setChecked(width ? doc().fitWidth : doc().fitHeight);
 }
 
 void WebViewCommands::ToggleFit(bool width) {
@@ -122,33 +201,91 @@ void WebViewCommands::ToggleFit(bool width) {
   QStringList failures;
   WriteSetting(width ? QStringLiteral("IEtoWidth") : QStringLiteral("IEtoHeight"), list, &failures);
   for (const QString& failure : failures) messages::ShowMessage(ctx_.messages(), failure, platform::MsgIcon::Error);
-  if (QAction* item = ctx_.menuItem(width ? QStringLiteral("mnu_SetupIEPictersWidth")
-                                          : QStringLiteral("mnu_SetupIEPictersHeight")))
-    item->setChecked(flag);
-  ShowDocument(true);
+  RefreshFitChecks();
+  if (!view_) return;
+  // The page on show is written again and reloaded: the same place in the view's history.
+  const QString shown = page_->url().isLocalFile() ? page_->url().toLocalFile() : QString();
+  if (picturesOfPages_.value(shown) == doc().fullPath) {
+    QString error;
+    if (!pictures_.Rewrite(shown, doc().fullPath, doc().fitWidth, doc().fitHeight, &error)) {
+      messages::ShowMessage(ctx_.messages(),
+                            messages::CatalogText(14, 10, {shown}) + QStringLiteral("\r\n") + error,
+                            platform::MsgIcon::Error);
+      return;
+    }
+    page_->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+    return;
+  }
+  Load();
+  ctx_.history().SetWebStep(ctx_.history().currentIndex(), history_.position());
 }
 
 void WebViewCommands::EditModeChanged(bool) {
-  if (process().startupDone) ShowDocument(true);
+  if (process().startupDone) Navigate();
 }
 
-void WebViewCommands::ShowDocument(bool force) {
-  for (const bool width : {true, false})
-    if (QAction* item = ctx_.menuItem(width ? QStringLiteral("mnu_SetupIEPictersWidth")
-                                            : QStringLiteral("mnu_SetupIEPictersHeight")))
-      item->setChecked(width ? doc().fitWidth : doc().fitHeight);
-  if (ctx_.docKind() == DocKind::Text) {
-    shownKey_.clear();
-    return;
-  }
-  const QString key = doc().fullPath + u'|' + QString::number(doc().fitWidth) + QString::number(doc().fitHeight);
-  if (!force && key == shownKey_) return;
+RecentSteps WebViewCommands::Steps() const {
+  RecentSteps list;
+  for (const QString& path : ctx_.history().itemPaths()) list.paths.push_back(path);
+  list.steps = ctx_.history().webSteps();
+  return list;
+}
+
+void WebViewCommands::Navigate() {
+  RefreshFitChecks();
+  if (ctx_.docKind() == DocKind::Text) return;
   Prepare();
   if (followingHistory_) {
     // The page is on show already: loading it again would cut the history short.
-    shownKey_ = key;
+    doc().pageTitle = ShownTitle();
     return;
   }
+  const int target = ctx_.history().steppingTo();
+  if (target >= 0) {
+    NavigateToItem(target);
+    return;
+  }
+  // The document of the current item again (a switch of the mode): its page may still be
+  // on show.
+  const QStringList paths = ctx_.history().itemPaths();
+  const int current = ctx_.history().currentIndex();
+  if (current >= 0 && current < paths.size() && paths[current] == doc().fullPath + doc().webAnchor) {
+    NavigateToItem(current);
+    return;
+  }
+  StepTo(history_.FreshNavigation(Steps(), current));
+  Load();
+}
+
+void WebViewCommands::NavigateToItem(int target) {
+  const WebHistory::ListStep step = history_.ListNavigation(Steps(), target);
+  StepTo(step.stepTo);
+  if (step.navigate || !everNavigated_) {
+    Load();
+    ctx_.history().SetWebStep(target, history_.position());
+    return;
+  }
+  doc().pageTitle = ShownTitle();
+}
+
+void WebViewCommands::StepTo(int place) {
+  if (place <= 0 || !page_) return;
+  QWebEngineHistory* steps = page_->history();
+  // A step the view cannot make is left out; the count goes on as if it had been made.
+  const int index = std::min(place, steps->count()) - 1;
+  if (index < 0 || index == steps->currentItemIndex()) return;
+  programStep_ = true;
+  const int finishedBefore = loadsFinished_;
+  steps->goToItem(steps->itemAt(index));
+  // The step must be over before anything else is loaded, or the two collide.
+  QElapsedTimer waited;
+  waited.start();
+  while ((steps->currentItemIndex() != index || loadsFinished_ == finishedBefore) && waited.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  programStep_ = false;
+}
+
+void WebViewCommands::Load() {
   QUrl url;
   if (doc().picture) {
     QString error;
@@ -167,10 +304,54 @@ void WebViewCommands::ShowDocument(bool force) {
     url = QUrl::fromLocalFile(doc().fullPath);
     if (doc().webAnchor.size() > 1) url.setFragment(doc().webAnchor.mid(1));
   }
-  shownKey_ = key;
   hoveredLink_.clear();
+  doc().pageTitle.clear();
+  // The address on show loaded again keeps its place in the view's history.
+  history_.Loaded(everNavigated_ && page_->url() == url);
   programLoad_ = url;
+  everNavigated_ = true;
   view_->load(url);
+}
+
+int WebViewCommands::NewItemWebStep(const QString&) { return history_.position(); }
+
+void WebViewCommands::ItemRenamed() { history_.Renamed(Steps()); }
+
+void WebViewCommands::DocumentSaved() { ctx_.history().SetWebStep(ctx_.history().currentIndex(), 0); }
+
+void WebViewCommands::RefreshIE() {
+  if (!view_) return;
+  process().documentReady = false;
+  {
+    platform::BusyCursor busyCursor;
+    page_->triggerAction(busy_ ? QWebEnginePage::Stop : QWebEnginePage::Reload);
+  }
+  ctx_.status().SetLCaption(QString());
+  process().documentReady = true;
+}
+
+void WebViewCommands::LoadingShown(bool loading) {
+  if (QAction* item = ctx_.menuItem(QStringLiteral("mnu_FontSetDef")))
+    item->setText(messages::CatalogEntry(1, loading ? 10 : 11));
+  for (QToolButton* button : ctx_.window()->findChildren<QToolButton*>(QStringLiteral("tb_mnu_FontSetDef")))
+    button->setIcon(loading ? platform::ToolIcon(QStringLiteral("process-stop"), QStringLiteral("✕"))
+                            : platform::ToolIcon(QStringLiteral("view-refresh"), QStringLiteral("↻")));
+}
+
+QString WebViewCommands::ShownTitle() const {
+  if (!page_) return QString();
+  const QString title = page_->title();
+  const QUrl url = page_->url();
+  // A page without a title of its own is named after its address.
+  if (title == url.toString() || title == url.toDisplayString() || title == url.toLocalFile() ||
+      title == url.fileName() || title == url.toString(QUrl::RemoveScheme))
+    return QString();
+  return title;
+}
+
+void WebViewCommands::TitleChanged() {
+  doc().pageTitle = ShownTitle();
+  if (ctx_.docKind() == DocKind::Web) ctx_.documents().RefreshCaption();
 }
 
 bool WebViewCommands::Gate(const QUrl& url, int type, bool mainFrame) {
@@ -186,7 +367,9 @@ bool WebViewCommands::Gate(const QUrl& url, int type, bool mainFrame) {
   facts.programLoad = (type == QWebEnginePage::NavigationTypeTyped && url == programLoad_) ||
                       type == QWebEnginePage::NavigationTypeBackForward ||
                       type == QWebEnginePage::NavigationTypeReload;
-  if (type == QWebEnginePage::NavigationTypeBackForward && mainFrame) historyStep_ = true;
+  // A step the view makes by itself takes the document along; the program's own steps
+  // go with the document already.
+  if (type == QWebEnginePage::NavigationTypeBackForward && mainFrame && !programStep_) historyStep_ = true;
   facts.busy = busy_;
   facts.documentReady = process().documentReady;
   facts.ctrlOnly = QGuiApplication::queryKeyboardModifiers() == Qt::ControlModifier;
@@ -225,13 +408,39 @@ void WebViewCommands::Act(const LinkDecision& decision, const QUrl& url) {
   }
 }
 
+void WebViewCommands::NewWindowRequested() {
+  // Pages open no windows of their own; Shift on the user's click on a link asks for the
+  // link in a window of its own.
+  if (QGuiApplication::keyboardModifiers() != Qt::ShiftModifier) return;
+  if (!lastUserInput_.isValid() || lastUserInput_.elapsed() > 1000 || hoveredLink_.isEmpty()) return;
+  const QUrl url(hoveredLink_);
+  switch (ClassifyAddress(hoveredLink_)) {
+    case AddressKind::Mail:
+      handlers_->OpenMail(url);
+      break;
+    case AddressKind::Remote:
+      handlers_->OpenInBrowser(url);
+      break;
+    case AddressKind::Local: {
+      QString path = url.isLocalFile() ? url.toLocalFile() : hoveredLink_;
+      if (url.isLocalFile() && url.hasFragment()) path += u'#' + url.fragment();
+      ctx_.programWindows().OpenInNewWindow(path, doc().editMode);
+      break;
+    }
+    case AddressKind::Script:
+      break;
+  }
+}
+
 void WebViewCommands::FollowHistory(const QUrl& url) {
   if (!url.isLocalFile()) return;
   const QString shown = url.toLocalFile();
   const QString path = picturesOfPages_.value(shown, shown);
   if (path == doc().fullPath) return;
+  // The page moved on inside the view (its own back and forward keys): an opening like
+  // any other, whose item stands where the view now is.
+  history_.ViewAt(page_->history()->currentItemIndex() + 1);
   followingHistory_ = true;
-  // The page moved on inside the view (its own back and forward keys): an opening like any other.
   ctx_.documents().FileOpen(path, -1);
   followingHistory_ = false;
 }
@@ -241,6 +450,14 @@ void WebViewCommands::LinkHovered(const QString& address) {
   if (ctx_.docKind() == DocKind::Text) return;
   // Over a link: its address; off it: the document's state again.
   ctx_.status().SetLCaption(address, address.isEmpty() ? -1 : 1);
+}
+
+void WebViewCommands::WindowClosing() {
+  if (!everNavigated_ || !page_) return;
+  // Whatever the page still runs stops with the window.
+  programLoad_ = QUrl(QStringLiteral("about:blank"));
+  page_->load(programLoad_);
+  QCoreApplication::processEvents();
 }
 
 }  // namespace tvx::webview

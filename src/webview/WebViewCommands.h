@@ -1,7 +1,8 @@
 #pragma once
 // The web view of the window: shows a web-type document (a page from its file, a picture
-// through a generated page), routes the links the page follows, and keeps the status
-// text and the window's keys working while a page is shown.
+// through a generated page), routes the links the page follows, keeps its own history in
+// step with the recent list, and keeps the status text and the window's keys working
+// while a page is shown.
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
@@ -11,6 +12,7 @@
 #include "host/FeatureModule.h"
 #include "webview/LinkRouting.h"
 #include "webview/PicturePage.h"
+#include "webview/WebHistory.h"
 
 class QWebEngineProfile;
 class QWebEngineView;
@@ -24,7 +26,7 @@ namespace tvx::webview {
 class DesktopHandlers;
 class WebPage;
 
-class WebViewCommands : public host::FeatureModule {
+class WebViewCommands : public host::FeatureModule, public host::WebViewService {
  public:
   explicit WebViewCommands(host::WindowContext& context);
   ~WebViewCommands() override;
@@ -32,6 +34,12 @@ class WebViewCommands : public host::FeatureModule {
   void WindowReady() override;
   void ReadSettings() override;
   void EditModeChanged(bool edit) override;
+  void WindowClosing() override;
+
+  // host::WebViewService
+  int NewItemWebStep(const QString& path) override;
+  void ItemRenamed() override;
+  void DocumentSaved() override;
 
   // Where links to the desktop go; the real desktop unless replaced (tests record them).
   void SetDesktopHandlers(DesktopHandlers* handlers);
@@ -42,19 +50,41 @@ class WebViewCommands : public host::FeatureModule {
   const QString& picturePage() const { return picturePage_; }
   // The private folder of the picture pages; empty before the first.
   QString pageFolder() const { return pictures_.folder(); }
+  // The view's place in its own history as counted for the recent list (1-based).
+  int historyPosition() const { return history_.position(); }
+  // A page is loading.
+  bool busy() const { return busy_; }
+  // Loads the view has finished (or given up) so far.
+  int loadsFinished() const { return loadsFinished_; }
+
+  // "Обновить" (F5) while a page is shown: stops a load in progress, else loads the page again.
+  void RefreshIE();
 
  private:
   void Prepare();
-  // Loads the current document when the layout shows the web view; force: also when it
-  // is on show already.
-  void ShowDocument(bool force);
+  void RefreshFitChecks();
+  // The open step (or a switch of the mode) shows the current document: a fresh
+  // navigation, or a step of the view's history when the recent list goes to an item
+  // whose page it holds.
+  void Navigate();
+  void NavigateToItem(int target);
+  // Loads the current document's page (a picture through its generated page).
+  void Load();
+  // Steps the view's history to place (1-based) and waits until it is there.
+  void StepTo(int place);
   bool Gate(const QUrl& url, int type, bool mainFrame);
   void Act(const LinkDecision& decision, const QUrl& url);
   void LinkHovered(const QString& address);
+  // The page asks for a window of its own (a Shift+click on a link).
+  void NewWindowRequested();
+  void TitleChanged();
+  // The page's title; empty when the page has none (the engine then names its address).
+  QString ShownTitle() const;
+  // The recent list's paths and web steps.
+  RecentSteps Steps() const;
+  void LoadingShown(bool loading);
   // Fit to the width (or height) on or off for this picture type, kept in the settings.
   void ToggleFit(bool width);
-  // Steps the page's own history (-1 back, 1 forward); false when it cannot.
-  // The back and forward items follow the page's history while a page is shown.
   // After a step through the history the document is the page shown.
   void FollowHistory(const QUrl& url);
   // Watches the widget that takes the page's input for the user's own clicks.
@@ -69,12 +99,16 @@ class WebViewCommands : public host::FeatureModule {
   DesktopHandlers* handlers_ = nullptr;
   PicturePages pictures_;
   QString picturePage_;
-  QString shownKey_;     // the document and fit flags on show
   QUrl programLoad_;     // the address the program itself asked for last
   QString hoveredLink_;  // the link under the pointer, as the page reported it
   bool busy_ = false;
-  bool historyStep_ = false;     // the view is stepping through its history
+  int loadsFinished_ = 0;
+  bool readyOnce_ = false;
+  bool everNavigated_ = false;
+  bool programStep_ = false;       // the program steps the view's history
+  bool historyStep_ = false;       // the view is stepping through its history by itself
   bool followingHistory_ = false;  // the document follows a page already on show
+  WebHistory history_;
   QHash<QString, QString> picturesOfPages_;  // generated page -> the picture it shows
   QElapsedTimer lastUserInput_;  // the user's last click or Enter in the page
 };

@@ -1,5 +1,4 @@
-// The real web view in a window, headless: what the page shows is read back through the
-// page's scripts; links go to a fake desktop that records them.
+// Pages and pictures in the window's web view, their links and their history.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -15,6 +14,7 @@
 #include <functional>
 
 #include "WindowFixture.h"
+#include "webview/WebViewFixture.h"
 #include "document/HSRichEdit.h"
 #include "settings/Settings.h"
 #include "webview/DesktopHandlers.h"
@@ -22,71 +22,8 @@
 
 namespace {
 
+using testsupport::WebViewTest;
 using tvx::document::DocKind;
-
-struct RecordingDesktop : tvx::webview::DesktopHandlers {
-  void OpenMail(const QUrl& address) override { mail << address.toString(); }
-  void OpenInBrowser(const QUrl& address) override { browser << address.toString(); }
-  void ShowLocalFile(const QString& path) override { local << path; }
-  QStringList mail, browser, local;
-};
-
-class WebViewTest : public testsupport::WindowTest {
- protected:
-  static tvx::webview::WebViewCommands& web(tvx::shell::MainWindow& w) {
-    auto* m = dynamic_cast<tvx::webview::WebViewCommands*>(w.findChild<QObject*>(QStringLiteral("WebViewCommands")));
-    EXPECT_NE(m, nullptr);
-    return *m;
-  }
-
-  // Runs script in the page and waits for its value.
-  static QVariant js(QWebEngineView* view, const QString& script) {
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant& v) {
-      result = v;
-      done = true;
-    });
-    QElapsedTimer t;
-    t.start();
-    while (!done && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return result;
-  }
-
-  // Waits until the page's script gives the value wanted; the last value seen otherwise.
-  static QVariant waitJs(QWebEngineView* view, const QString& script, const QVariant& wanted, int ms = 8000) {
-    QElapsedTimer t;
-    t.start();
-    QVariant v;
-    do {
-      if (view) {
-        v = js(view, script);
-        if (v == wanted) return v;
-      }
-      QApplication::processEvents(QEventLoop::AllEvents, 50);
-    } while (t.elapsed() < ms);
-    return v;
-  }
-
-  static void waitFor(const std::function<bool()>& condition, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!condition() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-
-  static void writePicture(const QString& file, int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    ASSERT_TRUE(image.save(file, "PNG")) << file.toStdString();
-  }
-
-  static bool dialogShown() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<QDialog*>(w) && w->isVisible()) return true;
-    return false;
-  }
-};
 
 TEST_F(WebViewTest, APageShowsItsFileAndCtrlESwitchesToItsSourceAndBack) {
   testsupport::writeAll(path("work/page.htm"),
@@ -218,29 +155,8 @@ class WebLinksTest : public WebViewTest {
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(waitJs(view, "document.title", QStringLiteral("links")).toString(), QStringLiteral("links"));
   }
-  static void settle() {
-    for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  // The pointer moves onto the link; where it is.
-  QPoint hover(const char* id) {
-    const QVariantList centre =
-        js(view, QStringLiteral("(function(){var r = document.getElementById('%1').getBoundingClientRect();"
-                                "return [r.left + r.width / 2, r.top + r.height / 2];})()")
-                     .arg(QLatin1String(id)))
-            .toList();
-    EXPECT_EQ(centre.size(), 2);
-    if (centre.size() != 2) return {};
-    const QPoint at(centre[0].toInt(), centre[1].toInt());
-    QTest::mouseMove(view->focusProxy(), at);
-    settle();
-    return at;
-  }
-  // The user's click: the pointer moves onto the link, then the left button.
-  void userClick(const char* id) {
-    const QPoint at = hover(id);
-    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, Qt::NoModifier, at);
-    settle();
-  }
+  QPoint hover(const char* id) { return WebViewTest::hover(view, id); }
+  void userClick(const char* id) { WebViewTest::userClick(view, id); }
   // A page's script clicking the link.
   void scriptClick(const char* id) {
     js(view, QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id)));
@@ -248,7 +164,7 @@ class WebLinksTest : public WebViewTest {
   }
   std::unique_ptr<tvx::shell::MainWindow> w;
   QWebEngineView* view = nullptr;
-  RecordingDesktop desktop;
+  testsupport::RecordingDesktop desktop;
 };
 
 TEST_F(WebLinksTest, MailGoesToTheMailHandlerOnAClickAndThePageStays) {
