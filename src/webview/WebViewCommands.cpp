@@ -235,6 +235,13 @@ void WebViewCommands::Navigate() {
   RefreshFitChecks();
   if (ctx_.docKind() == DocKind::Text) return;
   Prepare();
+  // Another document: the preview of the last one is over.
+  if (ctx_.previews().PreviewMode() && doc().fullPath != previewOf_) ctx_.previews().SetPreviewMode(false);
+  // A page whose text was changed shows the text as it stands, not the file.
+  if (!doc().picture && !doc().editMode && !followingHistory_ && (doc().isNew || ctx_.documents().IsModified())) {
+    ShowPreview();
+    return;
+  }
   if (followingHistory_) {
     // The page is on show already: loading it again would cut the history short.
     doc().pageTitle = ShownTitle();
@@ -304,6 +311,24 @@ void WebViewCommands::Load() {
     url = QUrl::fromLocalFile(doc().fullPath);
     if (doc().webAnchor.size() > 1) url.setFragment(doc().webAnchor.mid(1));
   }
+  LoadUrl(url);
+}
+
+void WebViewCommands::ShowPreview() {
+  const QString copy = ctx_.previews().WritePreviewCopy();
+  if (copy.isEmpty()) {
+    // The failure was shown; the changed text stays in sight, in the editor.
+    ctx_.ApplyDocKind(DocKind::Text);
+    return;
+  }
+  previewOf_ = doc().fullPath;
+  const int current = ctx_.history().currentIndex();
+  StepTo(history_.FreshNavigation(Steps(), current));
+  LoadUrl(QUrl::fromLocalFile(copy));
+  if (current >= 0) ctx_.history().SetWebStep(current, history_.position());
+}
+
+void WebViewCommands::LoadUrl(const QUrl& url) {
   hoveredLink_.clear();
   doc().pageTitle.clear();
   // The address on show loaded again keeps its place in the view's history.
@@ -317,7 +342,14 @@ int WebViewCommands::NewItemWebStep(const QString&) { return history_.position()
 
 void WebViewCommands::ItemRenamed() { history_.Renamed(Steps()); }
 
-void WebViewCommands::DocumentSaved() { ctx_.history().SetWebStep(ctx_.history().currentIndex(), 0); }
+void WebViewCommands::DocumentSaved() {
+  ctx_.history().SetWebStep(ctx_.history().currentIndex(), 0);
+  if (!ctx_.previews().PreviewMode()) return;
+  // Saved: the file itself is shown in place of its preview copy.
+  ctx_.previews().SetPreviewMode(false);
+  previewOf_.clear();
+  if (ctx_.docKind() != DocKind::Text) Navigate();
+}
 
 void WebViewCommands::RefreshIE() {
   if (!view_) return;
@@ -375,6 +407,10 @@ bool WebViewCommands::Gate(const QUrl& url, int type, bool mainFrame) {
   facts.ctrlOnly = QGuiApplication::queryKeyboardModifiers() == Qt::ControlModifier;
   facts.ieEdit = setup().ieEdit;
   facts.ieList = setup().ieList;
+  // The preview copy is the document itself: the page moves within it freely.
+  if (mainFrame && url.isLocalFile() && ctx_.previews().PreviewMode() &&
+      ctx_.previews().MapPreviewName(url.toLocalFile()) != url.toLocalFile())
+    return true;
   const LinkDecision decision = DecideNavigation(facts, &FileExists);
   // Opening a document or a box pumps events: never inside the engine's call.
   if (decision.action != LinkAction::None)
@@ -435,7 +471,7 @@ void WebViewCommands::NewWindowRequested() {
 void WebViewCommands::FollowHistory(const QUrl& url) {
   if (!url.isLocalFile()) return;
   const QString shown = url.toLocalFile();
-  const QString path = picturesOfPages_.value(shown, shown);
+  const QString path = ctx_.previews().MapPreviewName(picturesOfPages_.value(shown, shown));
   if (path == doc().fullPath) return;
   // The page moved on inside the view (its own back and forward keys): an opening like
   // any other, whose item stands where the view now is.
@@ -448,8 +484,10 @@ void WebViewCommands::FollowHistory(const QUrl& url) {
 void WebViewCommands::LinkHovered(const QString& address) {
   hoveredLink_ = address;
   if (ctx_.docKind() == DocKind::Text) return;
-  // Over a link: its address; off it: the document's state again.
-  ctx_.status().SetLCaption(address, address.isEmpty() ? -1 : 1);
+  // Over a link: its address (a link into the preview copy named as the document);
+  // off it: the document's state again.
+  const QString shown = ctx_.previews().MapPreviewName(address);
+  ctx_.status().SetLCaption(shown, shown.isEmpty() ? -1 : 1);
 }
 
 void WebViewCommands::WindowClosing() {

@@ -70,6 +70,10 @@ class WebViewCommands : public host::FeatureModule, public host::WebViewService 
   void NavigateToItem(int target);
   // Loads the current document's page (a picture through its generated page).
   void Load();
+  // Loads url as the program's own navigation.
+  void LoadUrl(const QUrl& url);
+  // The changed text of the page on show, through its preview copy.
+  void ShowPreview();
   // Steps the view's history to place (1-based) and waits until it is there.
   void StepTo(int place);
   bool Gate(const QUrl& url, int type, bool mainFrame);
@@ -100,6 +104,7 @@ class WebViewCommands : public host::FeatureModule, public host::WebViewService 
   PicturePages pictures_;
   QString picturePage_;
   QUrl programLoad_;     // the address the program itself asked for last
+  QString previewOf_;  // the document whose preview copy is on show
   QString hoveredLink_;  // the link under the pointer, as the page reported it
   bool busy_ = false;
   int loadsFinished_ = 0;

@@ -387,4 +387,46 @@ TEST_F(WebHistoryWindowTest, ThePageOfASavedSourceIsLoadedAnew) {
   EXPECT_EQ(steps()->count(), 1) << "the same file loaded again takes its own place";
 }
 
+TEST_F(WebHistoryWindowTest, AChangedPageIsShownThroughItsPreviewCopyUntilItIsSaved) {
+  const QString file = path("work/a.htm");
+  const QByteArray saved = testsupport::readAll(file);
+  w = start({"/list", file});
+  view = web(*w).view();
+  ASSERT_NE(view, nullptr);
+  waitTitle("A");
+  w->menuItem("mnu_Edit")->trigger();
+  ASSERT_EQ(w->docKind(), DocKind::Text);
+  w->TextCmd()->SetText(QStringLiteral(
+      "<html><head><title>A2</title></head><body><a id=\"self\" href=\"#end\">self</a><p id=\"end\">new</p>"
+      "</body></html>"));
+  w->TextCmd()->SetModified(true);
+
+  // Back to the page: the changed text shows, the file is untouched, the document still changed.
+  w->menuItem("mnu_Edit")->trigger();
+  waitTitle("A2");
+  const QString copy = path("work/~tmp~a.htm");
+  EXPECT_EQ(view->url().toLocalFile(), copy);
+  EXPECT_EQ(testsupport::readAll(file), saved);
+  EXPECT_TRUE(w->documentCommands().IsModified());
+  EXPECT_EQ(w->document().fullPath, file);
+  // The copy's own links name the document, and following them opens nothing.
+  hover(view, "self");
+  waitFor([&] { return w->statusStrip().statusCaption().contains("#end"); });
+  EXPECT_TRUE(w->statusStrip().statusCaption().contains("/work/a.htm#end")) << w->statusStrip().statusCaption().toStdString();
+  EXPECT_FALSE(w->statusStrip().statusCaption().contains("~tmp~"));
+  userClick(view, "self");
+  EXPECT_EQ(w->document().fullPath, file);
+  EXPECT_EQ(w->historyCommands().list().items.size(), 1u);
+
+  // Saved: the file itself is on show; the copy goes with the window.
+  ASSERT_TRUE(w->documentCommands().SaveCommand());
+  waitFor([&] { return view->url().toLocalFile() == file; });
+  EXPECT_EQ(view->url().toLocalFile(), file);
+  waitTitle("A2");
+  EXPECT_TRUE(QFile::exists(copy));
+  EXPECT_TRUE(w->close());
+  w.reset();
+  EXPECT_FALSE(QFile::exists(copy));
+}
+
 }  // namespace
