@@ -14,6 +14,8 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace tvx::platform {
@@ -159,12 +161,22 @@ std::optional<FileDialogResult> QtDialogs::fileDialog(const FileDialogRequest& r
 
 // ---- The program's own modal windows ----
 
+QPoint CentredPlace(const QRect& owner, const QSize& size, const QRect& screen) {
+  QPoint at = owner.center() - QPoint(size.width() / 2, size.height() / 2);
+  if (screen.isValid()) {
+    at.setX(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - size.width())));
+    at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - size.height())));
+  }
+  return at;
+}
+
 int QtDialogs::modalWindow(QDialog& window) {
   if (QWidget* owner = parentWidget(); owner && owner != &window) {
     window.setWindowIcon(owner->window()->windowIcon());
     window.adjustSize();
     const QRect frame = owner->window()->frameGeometry();
-    window.move(frame.center() - QPoint(window.width() / 2, window.height() / 2));
+    const QScreen* screen = owner->window()->screen();
+    window.move(CentredPlace(frame, window.size(), screen ? screen->availableGeometry() : QRect()));
   }
   return window.exec();
 }

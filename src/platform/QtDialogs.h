@@ -1,5 +1,9 @@
 #pragma once
 // The real dialogs, shown with Qt widgets.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 #include "platform/Dialogs.h"
 
 class QWidget;
@@ -25,6 +29,10 @@ class QtDialogs final : public Dialogs {
  private:
   static QWidget* parentWidget();
 };
+
+// Where a window of size goes to be centred on owner and still lie whole on the screen
+// (a settings window larger than a small main window in a corner would start off it).
+QPoint CentredPlace(const QRect& owner, const QSize& size, const QRect& screen);
 
 // "Name|*.a;*.b|Other|*.*" -> {"Name (*.a *.b)", "Other (*)"}
 QStringList QtNameFilters(const QString& filter);
