@@ -103,6 +103,8 @@ void WebViewCommands::Prepare() {
     busy_ = false;
     ++loadsFinished_;
     ctx_.status().ClearProgress();
+    // The progress took the status text's place: the document's state is shown again.
+    if (ctx_.docKind() != DocKind::Text) ctx_.status().SetLCaption(QString());
     LoadingShown(false);
     // The engine may have replaced the widget that takes the page's keys.
     WatchInput();

@@ -387,6 +387,16 @@ TEST_F(WebHistoryWindowTest, ThePageOfASavedSourceIsLoadedAnew) {
   EXPECT_EQ(steps()->count(), 1) << "the same file loaded again takes its own place";
 }
 
+TEST_F(WebHistoryWindowTest, ALoadedPageLeavesTheDocumentsStateInTheStatusLine) {
+  w = start({"/list", path("work/a.htm")});
+  view = web(*w).view();
+  ASSERT_NE(view, nullptr);
+  waitTitle("A");
+  waitFor([&] { return web(*w).loadsFinished() > 0; });
+  settle();
+  EXPECT_EQ(w->statusStrip().statusCaption().toStdString(), "Просмотр Web-документа");
+}
+
 TEST_F(WebHistoryWindowTest, AChangedPageIsShownThroughItsPreviewCopyUntilItIsSaved) {
   const QString file = path("work/a.htm");
   const QByteArray saved = testsupport::readAll(file);
