@@ -109,12 +109,20 @@ TEST_F(RussianLayoutX11Test, CtrlWithCyrillicLettersRunsTheCommandsOfTheirKeys) 
     first = waitForFile(file, "two\n", 8000);
   }
   EXPECT_EQ(first, QByteArray("two\n"));
-  keys(QStringLiteral("ctrl+Cyrillic_ya"));  // the Z key: undo
-  keys(QStringLiteral("ctrl+Cyrillic_yeru"));
-  EXPECT_EQ(waitForFile(file, "one\ntwo\n"), QByteArray("one\ntwo\n"));
-  keys(QStringLiteral("ctrl+shift+Cyrillic_ya"));  // redo
-  keys(QStringLiteral("ctrl+Cyrillic_yeru"));
-  EXPECT_EQ(waitForFile(file, "two\n"), QByteArray("two\n"));
+  // On a loaded machine a pair was seen to leave the file as it was (the undo or its save
+  // did not arrive in time), as the first pair above can. There is one step to undo and
+  // one to redo, so pressing a pair again cannot go too far.
+  const auto pressUntil = [&](const QString& combo, const QByteArray& expected) {
+    QByteArray now;
+    for (int attempt = 0; attempt < 3 && now != expected; ++attempt) {
+      keys(combo);
+      keys(QStringLiteral("ctrl+Cyrillic_yeru"));
+      now = waitForFile(file, expected, 8000);
+    }
+    return now;
+  };
+  EXPECT_EQ(pressUntil(QStringLiteral("ctrl+Cyrillic_ya"), "one\ntwo\n"), QByteArray("one\ntwo\n"));  // undo
+  EXPECT_EQ(pressUntil(QStringLiteral("ctrl+shift+Cyrillic_ya"), "two\n"), QByteArray("two\n"));      // redo
 }
 
 }  // namespace
