@@ -26,7 +26,10 @@ class WebPrintWindowTest : public PrintWindowTest {
     QElapsedTimer t;
     t.start();
     bool loaded = false;
-    QObject::connect(view, &QWebEngineView::loadFinished, [&] { loaded = true; });
+    // The connection goes with this function: later loads (the view emptied at close)
+    // must not write to its stack.
+    QObject scope;
+    QObject::connect(view, &QWebEngineView::loadFinished, &scope, [&] { loaded = true; });
     while (!loaded && view->title() != QStringLiteral("Страница") && t.elapsed() < 10000)
       QApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_EQ(view->title(), QStringLiteral("Страница"));
