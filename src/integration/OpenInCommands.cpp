@@ -112,7 +112,7 @@ void OpenInCommands::RunItem(int index) {
   if (index < 0 || index > static_cast<int>(items_.size())) return;
   const QString file = FileForPrograms();
   if (file.isEmpty()) return;
-  const Starters starters{*process().programStarter, *process().urlOpener};
+  const Starters starters = StartersOf();
   QString result;
   if (index == 0) {
     // The desktop shows the document with its program; the document itself is never run,
@@ -128,8 +128,10 @@ void OpenInCommands::RunItem(int index) {
   ctx_.SetFocusCur();
 }
 
+Starters OpenInCommands::StartersOf() { return {*process().programStarter, *process().urlOpener}; }
+
 QString OpenInCommands::Shell_Open(const QString& file, const QStringList& arguments, const QString& folder) {
-  return integration::Shell_Open(file, arguments, folder, {*process().programStarter, *process().urlOpener});
+  return integration::Shell_Open(file, arguments, folder, StartersOf());
 }
 
 QString OpenInCommands::MenuCaption(int mode) const {
@@ -175,7 +177,7 @@ void OpenInCommands::ExecSel(int mode, const QString& aliasSuffix) {
     return;
   }
   const QString result =
-      RunCommandLine(command, Unquoted(folder), {*process().programStarter, *process().urlOpener});
+      RunCommandLine(command, Unquoted(folder), StartersOf());
   if (!result.isEmpty()) Warn(result, MenuCaption(0));
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/FeatureModule.h"
+#include "integration/ShellOpen.h"
 
 namespace tvx::integration {
 
@@ -38,6 +39,8 @@ class OpenInCommands : public host::FeatureModule, public host::ExecutionService
   // it could not be written.
   QString FileForPrograms();
   QString MenuCaption(int mode) const;
+  // Where programs start and files go to the desktop: the window's, or a test's.
+  Starters StartersOf();
   void Warn(const QString& text, const QString& title);
 
   std::vector<ExecuteItem> items_;

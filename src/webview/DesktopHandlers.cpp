@@ -1,6 +1,5 @@
 #include "webview/DesktopHandlers.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QWebEngineView>
 
@@ -8,9 +7,9 @@
 
 namespace tvx::webview {
 
-void SystemDesktopHandlers::OpenMail(const QUrl& address) { QDesktopServices::openUrl(address); }
+void SystemDesktopHandlers::OpenMail(const QUrl& address) { desktop_.open(address); }
 
-void SystemDesktopHandlers::OpenInBrowser(const QUrl& address) { QDesktopServices::openUrl(address); }
+void SystemDesktopHandlers::OpenInBrowser(const QUrl& address) { desktop_.open(address); }
 
 void SystemDesktopHandlers::ShowLocalFile(const QString& path) {
   auto* view = new QWebEngineView;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+#include "platform/UrlOpener.h"
+
 class QWebEngineProfile;
 
 namespace tvx::webview {
@@ -17,16 +19,20 @@ class DesktopHandlers {
   virtual void ShowLocalFile(const QString& path) = 0;
 };
 
-// The real desktop; the read-only windows use the given profile.
+// The real desktop: mail and remote addresses go through the window's desktop opener,
+// like every other address the program hands over; the read-only windows use the given
+// profile.
 class SystemDesktopHandlers final : public DesktopHandlers {
  public:
-  explicit SystemDesktopHandlers(QWebEngineProfile* profile) : profile_(profile) {}
+  SystemDesktopHandlers(QWebEngineProfile* profile, platform::UrlOpener& desktop)
+      : profile_(profile), desktop_(desktop) {}
   void OpenMail(const QUrl& address) override;
   void OpenInBrowser(const QUrl& address) override;
   void ShowLocalFile(const QString& path) override;
 
  private:
   QWebEngineProfile* profile_;
+  platform::UrlOpener& desktop_;
 };
 
 }  // namespace tvx::webview

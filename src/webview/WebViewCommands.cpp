@@ -70,7 +70,7 @@ void WebViewCommands::SetDesktopHandlers(DesktopHandlers* handlers) { handlers_ 
 void WebViewCommands::Prepare() {
   if (view_) return;
   profile_ = WebPage::MakeProfile(this);
-  systemHandlers_ = std::make_unique<SystemDesktopHandlers>(profile_);
+  systemHandlers_ = std::make_unique<SystemDesktopHandlers>(profile_, *process().urlOpener);
   if (!handlers_) handlers_ = systemHandlers_.get();
   QWidget* place = ctx_.window()->findChild<QWidget*>(QStringLiteral("webPlace"));
   auto* layout = new QVBoxLayout(place);

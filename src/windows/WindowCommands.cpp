@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -493,7 +494,11 @@ bool WindowCommands::StartProgram(const QStringList& arguments, const QString& f
 
 void WindowCommands::OpenInNewWindow(const QString& path, bool edit) {
   constexpr auto held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-  while (QGuiApplication::queryKeyboardModifiers() & held) {
+  // Not for ever: a key the system still reports as held (focus lost while it was down)
+  // must not hang the window.
+  QElapsedTimer waited;
+  waited.start();
+  while ((QGuiApplication::queryKeyboardModifiers() & held) && waited.elapsed() < 3000) {
     QCoreApplication::processEvents();
     QThread::msleep(10);
   }
