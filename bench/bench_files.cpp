@@ -20,6 +20,7 @@
 // 40,000 fonts, opened and laid out (fonts past the reader's bound take the editor's).
 // Run in Release:  build/bench/bench_files --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
+#include "SourceDataDir.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

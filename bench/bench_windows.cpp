@@ -7,6 +7,7 @@
 // Run in Release, e.g.:
 //   build/bench/bench_windows
 #include <benchmark/benchmark.h>
+#include "BuiltPrograms.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,6 +2,7 @@
 // layers below it, never above. The feature modules (*Commands) are the top of their
 // subsystem and may reach the host interfaces they are given.
 #include <QDir>
+#include "SourceDataDir.h"
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>

@@ -1,4 +1,5 @@
 #include "platform/AppPaths.h"
+#include "SourceDataDir.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,6 +2,7 @@
 // manager wrote itself: only the tool's element changes, what the user had comes back
 // byte for byte, and a file that cannot be read or written is left alone.
 #include <gtest/gtest.h>
+#include "SourceDataDir.h"
 
 #include <QFile>
 #include <sys/stat.h>

@@ -1,5 +1,6 @@
 // Whole text files: the reader, the writer's four modes, and the size text.
 #include <gtest/gtest.h>
+#include "SourceDataDir.h"
 
 #include <QFile>
 #include <QLocale>

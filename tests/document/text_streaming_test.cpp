@@ -1,5 +1,6 @@
 // Files into and out of the editor: code pages, byte-order mark, line ends, Esc, losses.
 #include <gtest/gtest.h>
+#include "SourceDataDir.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,6 @@
 // tavrinox-cli convert, run as the real program.
 #include <gtest/gtest.h>
+#include "BuiltPrograms.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,6 +1,7 @@
 // Encoding detection: the fixed rules, the frequency count and the table loading, on
 // small hand-made tables; then the shipped tables on a few real sentences.
 #include <QByteArray>
+#include "SourceDataDir.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QString>

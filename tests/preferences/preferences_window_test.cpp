@@ -4,6 +4,7 @@
 // the read-me file, the file manager's buttons and the association tab on private XDG
 // folders.
 #include <gtest/gtest.h>
+#include "SourceDataDir.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,6 +2,7 @@
 // letter key must run the command of the Latin letter at the same place, both for the
 // editor's own keys and for menu shortcuts.
 #include <QElapsedTimer>
+#include "BuiltPrograms.h"
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>

@@ -2,6 +2,7 @@
 // brings another forward, close-others and close-all end them, each asking its own save
 // question, and a window that hangs is reported.
 #include <gtest/gtest.h>
+#include "BuiltPrograms.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
