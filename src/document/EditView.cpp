@@ -214,20 +214,12 @@ class EditView final : public Base, public EditViewApi {
   // Tab and Shift+Tab belong to the program's key handlers, even in a read-only view.
   bool focusNextPrevChild(bool) override { return false; }
 
-  bool canInsertFromMimeData(const QMimeData* source) const override {
-    return source->hasText() && !source->text().isEmpty();
-  }
+  bool canInsertFromMimeData(const QMimeData* source) const override { return owner_->viewCanInsert(source); }
 
   void insertFromMimeData(const QMimeData* source) override { owner_->viewInsert(source); }
 
-  QMimeData* createMimeDataFromSelection() const override {
-    // Plain text with this system's line ends; no HTML that would bring frames along.
-    auto* data = new QMimeData;
-    QString text = Base::textCursor().selectedText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    data->setText(text);
-    return data;
-  }
+  // For the clipboard and for a drag alike.
+  QMimeData* createMimeDataFromSelection() const override { return owner_->viewMimeData(); }
 
  private:
   // The plain view wraps only at its own width: a page width is its width less a margin

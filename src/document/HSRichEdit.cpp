@@ -21,8 +21,10 @@
 #include "document/DisplayLines.h"
 #include "document/EditView.h"
 #include "document/EditorKeys.h"
+#include "document/RichClipboard.h"
 #include "document/TextMirror.h"
 #include "document/UrlDetector.h"
+#include "platform/LocaleInfo.h"
 
 namespace tvx::document {
 
@@ -711,7 +713,11 @@ void HSRichEdit::Paste() {
   if (!readOnly_) view_->paste();
 }
 
-void HSRichEdit::PasteSpecial(int) { Paste(); }
+void HSRichEdit::PasteSpecial(int format) {
+  plainPaste_ = format == 1;
+  Paste();
+  plainPaste_ = false;
+}
 
 bool HSRichEdit::CanPaste() const { return !readOnly_ && view_->canPaste(); }
 
@@ -721,8 +727,28 @@ bool HSRichEdit::CanRedo() const { return doc_->isRedoAvailable(); }
 
 bool HSRichEdit::CanCopy() const { return view_->textCursor().hasSelection(); }
 
+bool HSRichEdit::viewCanInsert(const QMimeData* source) const {
+  if (source->hasText() && !source->text().isEmpty()) return true;
+  return view_->isRich() && !textOnly_ && HasRichText(source);
+}
+
+QMimeData* HSRichEdit::viewMimeData() const {
+  return MakeClipboardOffer(view_->textCursor(), view_->isRich() && !textOnly_,
+                            platform::DetectThreadLocale().ansiCodePage);
+}
+
 void HSRichEdit::viewInsert(const QMimeData* source) {
-  if (readOnly_ || !source->hasText()) return;
+  if (readOnly_) return;
+  if (view_->isRich() && !textOnly_ && !plainPaste_) {
+    QTextCursor cursor = view_->textCursor();
+    if (InsertRichText(source, cursor, platform::DetectThreadLocale().ansiCodePage)) {
+      view_->setTextCursor(cursor);
+      breakTypingMerge_ = true;
+      view_->ensureCursorVisible();
+      return;
+    }
+  }
+  if (!source->hasText()) return;
   insertPlain(source->text());
   view_->ensureCursorVisible();
 }

@@ -143,8 +143,10 @@ class HSRichEdit : public QWidget {
   // Clipboard and undo.
   void Cut();
   void Copy();
+  // The clipboard in the best form the view takes: a rich view takes formats (RTF, then
+  // HTML), a plain one the text.
   void Paste();
-  void PasteSpecial(int format);  // 0 best, 1 text; both plain for now
+  void PasteSpecial(int format);  // 0 best, as Paste; 1 the text alone
   void Undo();
   void Redo();
   bool CanPaste() const;
@@ -293,6 +295,8 @@ class HSRichEdit : public QWidget {
   void viewMouseMove(QMouseEvent* event);
   bool viewDrag(QDropEvent* event, bool drop);
   void viewInsert(const QMimeData* source);
+  bool viewCanInsert(const QMimeData* source) const;
+  QMimeData* viewMimeData() const;
   void viewUndo() { Undo(); }
   void viewRedo() { Redo(); }
   void viewGeometryChanged();
@@ -344,6 +348,7 @@ class HSRichEdit : public QWidget {
   bool replaying_ = false;
   bool breakTypingMerge_ = false;
   bool hasCharFormats_ = false;
+  bool plainPaste_ = false;  // the paste under way takes the clipboard's text alone
   int settingText_ = 0;
   int formatting_ = 0;
   const QString* incomingText_ = nullptr;  // what ReplaceRange is putting in

@@ -35,7 +35,7 @@ struct RunProps {
 class Writer {
  public:
   Writer(const QTextDocument& doc, int ansiCodePage);
-  QByteArray write(int from, int to);
+  QByteArray write(int from, int to, bool piece);
 
  private:
   RunProps propsOf(const QTextCharFormat& f);
@@ -206,11 +206,11 @@ void Writer::writeParagraphEnd() {
   out_ += "\\par\n";
 }
 
-QByteArray Writer::write(int from, int to) {
+QByteArray Writer::write(int from, int to, bool piece) {
   const int end = std::max(0, doc_.characterCount() - 1);
   if (to < 0 || to > end) to = end;
   from = std::clamp(from, 0, to);
-  const bool whole = from == 0 && to == end;
+  const bool whole = !piece && from == 0 && to == end;
 
   // The body first: it names the fonts and colours the header lists.
   const QTextBlock first = doc_.findBlock(from);
@@ -284,9 +284,9 @@ int RtfCharsetForCodePage(int codePage) {
   }
 }
 
-QByteArray WriteRtf(const QTextDocument& doc, int from, int to, int ansiCodePage) {
+QByteArray WriteRtf(const QTextDocument& doc, int from, int to, int ansiCodePage, bool piece) {
   Writer writer(doc, ansiCodePage);
-  return writer.write(from, to);
+  return writer.write(from, to, piece);
 }
 
 }  // namespace tvx::document

@@ -92,6 +92,8 @@ class SearchService {
   virtual void FocusFieldAt(int field) = 0;
   // op 0 copy, 1 cut, 2 paste on that field.
   virtual void FieldClipboard(int field, int op) = 0;
+  // The keyboard into that field, and a key typed there (text: what the key gives).
+  virtual void TypeInField(int field, int key, const QString& text) = 0;
 };
 
 // The input language while the program reads or searches the document's text: the

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "document/HSRichEdit.h"
@@ -144,6 +145,14 @@ void SearchCommands::SetFieldText(int field, const QString& text) {
 }
 
 void SearchCommands::FocusFieldAt(int field) { searchBar_->field(field == 1 ? 1 : 0)->setFocus(); }
+
+void SearchCommands::TypeInField(int field, int key, const QString& text) {
+  FocusFieldAt(field);
+  QLineEdit* line = searchBar_->field(field == 1 ? 1 : 0)->lineEdit();
+  if (!line) return;
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(line, &press);
+}
 
 void SearchCommands::FieldClipboard(int field, int op) {
   QLineEdit* line = searchBar_->field(field == 1 ? 1 : 0)->lineEdit();

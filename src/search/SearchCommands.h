@@ -43,6 +43,7 @@ class SearchCommands : public host::FeatureModule, public host::SearchService {
   void SetFieldText(int field, const QString& text) override;
   void FocusFieldAt(int field) override;
   void FieldClipboard(int field, int op) override;
+  void TypeInField(int field, int key, const QString& text) override;
 
   // host::FeatureModule
   void ReadSettings() override;

@@ -56,15 +56,19 @@ QString ToTitleCase(QStringView text) {
   return out;
 }
 
-QString InvertCase(QStringView text) {
+QString InvertCase(QStringView text, LayoutId other) {
   QString out;
   out.reserve(text.size());
   for (qsizetype i = 0; i < text.size();) {
     const qsizetype length = CharLength(text, i);
     const char32_t c = CodePointAt(text, i, length);
-    if (QChar::isLower(c)) AppendCodePoint(out, QChar::toUpper(c));
-    else if (QChar::isUpper(c) || QChar::isTitleCase(c)) AppendCodePoint(out, QChar::toLower(c));
-    else out += text.sliced(i, length);
+    if (QChar::isLower(c) || QChar::isUpper(c) || QChar::isTitleCase(c)) {
+      const KeyStroke stroke = FindKey(c >= 128 ? other : kLatinLayout, c);
+      const bool shifted = stroke.key >= 0 && stroke.shift;
+      AppendCodePoint(out, shifted ? QChar::toLower(c) : QChar::toUpper(c));
+    } else {
+      out += text.sliced(i, length);
+    }
     i += length;
   }
   return out;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include "textops/KeyboardLayout.h"
+
 namespace tvx::textops {
 
 QString ToLowerCase(QStringView text);
@@ -15,9 +17,11 @@ QString ToUpperCase(QStringView text);
 // a hyphenated word gets one capital: "северо-запад" gives "Северо-запад".
 QString ToTitleCase(QStringView text);
 
-// Lower-case letters to upper case and upper-case (and title-case) letters to lower case;
-// everything without case stays.
-QString InvertCase(QStringView text);
+// Letters typed without Shift go to upper case, letters typed with Shift to lower case,
+// each looked up in `other` from code point 128 up and in the Latin layout below; a
+// letter that no key of its layout types goes to upper case (É stays É). Everything
+// without case stays.
+QString InvertCase(QStringView text, LayoutId other);
 
 // The first character of text in upper case and the rest in lower case.
 QString CapitalizeFirst(QStringView text);

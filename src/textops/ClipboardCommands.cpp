@@ -41,8 +41,10 @@ ClipboardCommands::ClipboardCommands(host::WindowContext& context) : FeatureModu
     if (autoPaste_) timer_->start(kTickMs);
   });
   QClipboard* clipboard = QGuiApplication::clipboard();
+  // Not every platform tells whose the clipboard is (offscreen and some others never say
+  // "ours"): a change during our own copy or cut is ours all the same.
   connect(clipboard, &QClipboard::dataChanged, this,
-          [this, clipboard] { ClipboardChanged(clipboard->ownsClipboard()); });
+          [this, clipboard] { ClipboardChanged(copying_ || clipboard->ownsClipboard()); });
 }
 
 void ClipboardCommands::ClipboardCommand(Op op) {
@@ -50,6 +52,8 @@ void ClipboardCommands::ClipboardCommand(Op op) {
   platform::BusyCursor busy;
   ctx_.status().SetLCaption(CatalogEntry(12, progress));
   host::SearchService& search = ctx_.search();
+  const bool wasCopying = copying_;
+  copying_ = op != Op::Paste;
   if (ctx_.iFocusCur() != 0 && search.BarVisible()) {
     // The field the user works in, whichever of the two that is.
     search.FieldClipboard(search.LastField(), int(op));
@@ -58,7 +62,7 @@ void ClipboardCommands::ClipboardCommand(Op op) {
   } else if (op == Op::Cut) {
     TextCmd().Cut();
   } else if (ctx_.process().encoding.currentEncoding == encodings::kRowRtf) {
-    TextCmd().Paste();
+    TextCmd().PasteSpecial(0);  // with the formats the clipboard carries
   } else {
     // One Undo step, painted once. The editor keeps a final line break of the clipboard
     // text, so nothing needs adding after it.
@@ -66,17 +70,18 @@ void ClipboardCommands::ClipboardCommand(Op op) {
     const bool wasLocked = edit.Locked();
     edit.SetLocked(true);
     edit.BeginUndoGroup();
-    edit.Paste();
+    edit.PasteSpecial(1);
     edit.EndUndoGroup();
     edit.SetLocked(wasLocked);
   }
+  copying_ = wasCopying;
   ctx_.status().SetLCaption(QString());
 }
 
 void ClipboardCommands::PasteLargeText() {
   platform::BusyCursor busy;
   ctx_.status().SetLCaption(CatalogEntry(12, 2));
-  TextCmd().Paste();
+  TextCmd().PasteSpecial(ctx_.process().encoding.currentEncoding == encodings::kRowRtf ? 0 : 1);
   ctx_.status().SetLCaption(QString());
 }
 

@@ -24,12 +24,12 @@ class ClipboardCommands : public host::FeatureModule {
 
   bool AutoPaste() const { return autoPaste_; }
   void SetAutoPaste(bool on);
-  // The clipboard changed; ours: this program put the content there.
-  void ClipboardChanged(bool ours);
   // One tick of the auto-paste timer.
   void AutoPasteTick();
 
  private:
+  // The clipboard changed; ours: this program put the content there.
+  void ClipboardChanged(bool ours);
 
   bool autoPaste_ = false;
   QTimer* timer_ = nullptr;
@@ -37,6 +37,7 @@ class ClipboardCommands : public host::FeatureModule {
   quint64 foreignChanges_ = 0;
   quint64 seenChanges_ = 0;
   bool inTick_ = false;
+  bool copying_ = false;  // our own copy or cut is under way
 };
 
 // An offer a password manager marks as a secret: never collected.

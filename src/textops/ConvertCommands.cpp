@@ -7,7 +7,7 @@
 namespace tvx::textops {
 
 ConvertCommands::ConvertCommands(host::WindowContext& context)
-    : FeatureModule(context), layouts_(MakeKeyboardLayoutState({kLatinLayout, kRussianLayout})) {
+    : FeatureModule(context), layouts_(MakeKeyboardLayoutState(platform::InstalledKeyboardLayouts())) {
   for (int i = 0; i < 5; ++i) OnMenu(QStringLiteral("mnu_OtherS(%1)").arg(i), [this, i] { ConvertCommand(i); });
   // Ctrl+I in the editor, which the editor leaves to us.
   connect(&TextCmd(), &document::HSRichEdit::InvertLayoutRequested, this, [this] {
@@ -27,7 +27,7 @@ void ConvertCommands::ConvertCommand(int index) {
     case 0: after = ToLowerCase(before); break;
     case 1: after = ToUpperCase(before); break;
     case 2: after = ToTitleCase(before); break;
-    case 3: after = InvertCase(before); break;
+    case 3: after = InvertCase(before, layouts_.other); break;
     default: after = InvertLayout(before, layouts_.other); break;
   }
   if (after != before) {

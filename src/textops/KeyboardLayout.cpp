@@ -21,6 +21,10 @@ constexpr KeyMap kMaps[] = {
 };
 constexpr int kKeyCount = 48;
 
+// Keys whose shifted character is not their capital, and those characters, in the same order.
+constexpr QStringView kUnshiftedPunctuation = u";'[]`,.";
+constexpr QStringView kShiftedPunctuation = u":\"{}~<>";
+
 const KeyMap* MapOf(LayoutId layout) {
   for (const KeyMap& map : kMaps)
     if (map.id == layout) return &map;
@@ -57,8 +61,14 @@ QString InvertLayout(QStringView text, LayoutId other) {
     }
     const LayoutId source = c >= 128 ? other : kLatinLayout;
     const LayoutId target = source == kLatinLayout ? other : kLatinLayout;
-    const KeyStroke stroke = FindKey(source, c);
-    const char32_t translated = stroke.key < 0 ? 0 : KeyCharacter(target, stroke.key, stroke.shift);
+    // With the Latin layout alone there is no other layout to have typed in.
+    const KeyStroke stroke = source == target ? KeyStroke{} : FindKey(source, c);
+    char32_t translated = stroke.key < 0 ? 0 : KeyCharacter(target, stroke.key, false);
+    if (translated && stroke.shift) {
+      // Shift on the target's key: its punctuation's shifted form, or its letter's capital.
+      const qsizetype at = kUnshiftedPunctuation.indexOf(QChar(char16_t(translated)));
+      translated = at >= 0 ? kShiftedPunctuation[at].unicode() : QChar::toUpper(translated);
+    }
     // No map has characters beyond the BMP, so halves of a surrogate pair are never typed.
     out += translated ? QChar(char16_t(translated)) : ch;
   }

@@ -3,17 +3,19 @@
 // the wrong layout into what the same keys give in the other one, and the record of the
 // active input language that searches switch to the document's language and back.
 //
-// This platform gives a program no way to list or switch the desktop's layouts, so the
-// installed list is the two layouts we have maps for, and activating one only records it.
+// This platform gives a program no way to switch the desktop's layouts, so activating one
+// only records it.
 #include <QString>
 #include <QStringView>
 #include <vector>
 
+#include "platform/KeyboardLayouts.h"
+
 namespace tvx::textops {
 
 using LayoutId = quint32;  // language in the low word, as the desktop numbers layouts
-constexpr LayoutId kLatinLayout = 0x04090409;    // US English
-constexpr LayoutId kRussianLayout = 0x04190419;  // Russian ЙЦУКЕН
+constexpr LayoutId kLatinLayout = platform::kUsEnglishLayout;
+constexpr LayoutId kRussianLayout = platform::kRussianLayout;  // ЙЦУКЕН
 
 // The key and shift state that type ch in layout; nullopt-like: key < 0 when no key of
 // that layout types it (or there is no map for it).
@@ -26,8 +28,11 @@ KeyStroke FindKey(LayoutId layout, char32_t ch);
 char32_t KeyCharacter(LayoutId layout, int key, bool shift);
 
 // Each character as typed in its layout (`other` for code points from 128 up, the Latin
-// layout below) becomes what the same key with the same shift state gives in the other
-// layout. CR, LF and characters that no key of their layout types stay as they are.
+// layout below) becomes what the same key gives without Shift in the other layout. A
+// character typed with Shift becomes that character in upper case, or the shifted form
+// of the punctuation ;'[]`,. that the key gives ("?" is typed on the key of "." in the
+// Russian layout, so it gives ">"). CR, LF and characters that no key of their layout
+// types stay as they are; so does everything when `other` is the Latin layout itself.
 QString InvertLayout(QStringView text, LayoutId other);
 
 struct KeyboardLayoutState {

@@ -94,8 +94,13 @@ int SpellCommands::SetCheckSpelling() {
   const QString caption = CatalogEntry(6, 15);
   host::StatusStrip& status = ctx_.status();
   status.ShowProgress(0, 0, caption + QStringLiteral(" ..."));
-  if (!PrepareChecker()) {
+  // The progress text goes; the document's state is shown in its place again.
+  const auto done = [&status] {
     status.ClearProgress();
+    status.SetLCaption(QString());
+  };
+  if (!PrepareChecker()) {
+    done();
     return -1;
   }
   int start = 0, end = 0;
@@ -136,7 +141,7 @@ int SpellCommands::SetCheckSpelling() {
   p.documentReady = true;
   keys.setBusy(keysWereBusy);
   if (stopped) messages::EscapeConsumed() = true;
-  status.ClearProgress();
+  done();
   return 0;
 }
 

@@ -96,6 +96,7 @@ SubstitutionCommands::SubstitutionCommands(host::WindowContext& context) : Featu
     if (searchPanelFocused()) {
       host::SearchService& search = ctx_.search();
       search.SetFieldText(search.LastField(), RowForSearchField(List1_->currentItem()->text()));
+      wroteField_ = true;
     }
   });
   connect(List1_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -222,6 +223,7 @@ void SubstitutionCommands::FindListItemFind() {
   if (found < 0) return;
   selectRow(found);
   search.SetFieldText(field, RowForSearchField(rows_[found]));
+  wroteField_ = true;
 }
 
 void SubstitutionCommands::putCurrentRow(int key, Qt::KeyboardModifiers modifiers) {
@@ -241,6 +243,7 @@ void SubstitutionCommands::putCurrentRow(int key, Qt::KeyboardModifiers modifier
 
 void SubstitutionCommands::SetPozList(Qt::KeyboardModifiers modifiers) {
   ensureLoaded();
+  wroteField_ = false;
   document::HSRichEdit& edit = TextCmd();
   int start = 0, end = 0;
   edit.GetSelection(start, end);
@@ -709,7 +712,16 @@ bool SubstitutionCommands::listKeyPress(const QString& text, int key) {
     return true;
   }
   if (c.unicode() < 32 && key != Qt::Key_Backspace) return true;
-  // Any other row: the typing goes on in the text.
+  // Any other row: the typing goes on where the list was opened from.
+  if (searchPanelFocused()) {
+    host::SearchService& search = ctx_.search();
+    const int field = search.LastField();
+    // The field lost its selection to the list: the row written there is typed over.
+    if (wroteField_) search.SetFieldText(field, search.FieldText(field));
+    wroteField_ = false;
+    search.TypeInField(field, key, text);
+    return true;
+  }
   QWidget* view = TextCmd().RichEdithWnd();
   ctx_.SetFocusCur();
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);

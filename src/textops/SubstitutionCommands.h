@@ -84,6 +84,9 @@ class SubstitutionCommands : public host::FeatureModule, public host::Substituti
   int wordStart_ = 0;
   int wordEnd_ = 0;
   QString typed_;  // what the user typed into the list to find a row
+  // The list wrote a row into the search field, all of it selected, since it opened: the
+  // next character typed replaces it.
+  bool wroteField_ = false;
   bool IsSubStrSize_ = false;
   enum class Grip { None, Move, Left, Bottom, BottomLeft };
   Grip grip_ = Grip::None;  // the edge being dragged

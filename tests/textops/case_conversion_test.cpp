@@ -1,5 +1,5 @@
 // Letter case: Cyrillic with ё, title case by the blank separators only, characters
-// beyond the BMP kept whole.
+// beyond the BMP kept whole, case inversion by the keys that type the letters.
 #include <gtest/gtest.h>
 
 #include "textops/CaseConversion.h"
@@ -21,17 +21,26 @@ TEST(CaseConversion, EachConversion) {
       {"x\ty\vz\fw", "x\ty\vz\fw", "X\tY\vZ\fW", "X\tY\vZ\fW", "X\tY\vZ\fW"},
       {"(слово) «цитата»", "(слово) «цитата»", "(СЛОВО) «ЦИТАТА»", "(слово) «цитата»", "(СЛОВО) «ЦИТАТА»"},
       {"😀 смайл😀Ok", "😀 смайл😀ok", "😀 СМАЙЛ😀OK", "😀 Смайл😀ok", "😀 СМАЙЛ😀oK"},
-      // Letters beyond the BMP (Deseret) change case as one character.
-      {"𐐨𐐀", "𐐨𐐨", "𐐀𐐀", "𐐀𐐨", "𐐀𐐨"},
+      // Letters beyond the BMP (Deseret) change case as one character; no key types them,
+      // so inverting gives capitals.
+      {"𐐨𐐀", "𐐨𐐨", "𐐀𐐀", "𐐀𐐨", "𐐀𐐀"},
       {"ǆ", "ǆ", "Ǆ", "ǅ", "Ǆ"},
+      {"Éclair äÄ Їжак", "éclair ää їжак", "ÉCLAIR ÄÄ ЇЖАК", "Éclair Ää Їжак", "ÉCLAIR ÄÄ ЇЖАК"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
     EXPECT_EQ(ToLowerCase(c.text), c.lower);
     EXPECT_EQ(ToUpperCase(c.text), c.upper);
     EXPECT_EQ(ToTitleCase(c.text), c.title);
-    EXPECT_EQ(InvertCase(c.text), c.inverted);
+    EXPECT_EQ(InvertCase(c.text, kRussianLayout), c.inverted);
   }
+}
+
+TEST(CaseConversion, InvertingFollowsTheLayoutsThatTypeTheLetters) {
+  const QString text = QStringLiteral("Hello Ёжик");
+  EXPECT_EQ(InvertCase(text, kRussianLayout), QStringLiteral("hELLO ёЖИК"));
+  // Without a Cyrillic layout nothing types these letters.
+  EXPECT_EQ(InvertCase(text, kLatinLayout), QStringLiteral("hELLO ЁЖИК"));
 }
 
 TEST(CaseConversion, TheNullCharacterSeparatesWords) {
@@ -41,7 +50,7 @@ TEST(CaseConversion, TheNullCharacterSeparatesWords) {
 
 TEST(CaseConversion, ALoneSurrogateStaysAsItIs) {
   const QString broken = QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b");
-  EXPECT_EQ(InvertCase(broken), QStringLiteral("A") + QChar(0xD83D) + QStringLiteral("B"));
+  EXPECT_EQ(InvertCase(broken, kRussianLayout), QStringLiteral("A") + QChar(0xD83D) + QStringLiteral("B"));
   EXPECT_EQ(ToTitleCase(broken), QStringLiteral("A") + QChar(0xD83D) + QStringLiteral("b"));
 }
 

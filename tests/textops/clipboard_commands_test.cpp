@@ -7,9 +7,14 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QAbstractScrollArea>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "../document/EditorTestSupport.h"
 #include "TextOpsWindow.h"
+#include "document/RtfReader.h"
 #include "messages/Catalogs.h"
 #include "search/SearchBar.h"
 #include "search/SearchCommands.h"
@@ -150,6 +155,18 @@ TEST_F(ClipboardCommandsTest, AutoPasteCollectsOnlyOtherProgramsTextInTheBackgro
   Select(4, 4);
   clip().AutoPasteTick();
   EXPECT_EQ(Text(), "log:");
+  // What the user copies or cuts here while another window is in front is not collected.
+  for (const char* item : {"mnu_copy", "mnu_Cut"}) {
+    SCOPED_TRACE(item);
+    Select(0, 3);
+    Trigger(item);
+    ASSERT_EQ(Clipboard(), "log");
+    edit().Undo();
+    ASSERT_EQ(Text(), "log:");
+    Select(4, 4);
+    clip().AutoPasteTick();
+    EXPECT_EQ(Text(), "log:");
+  }
 
   const struct {
     const char* what;
@@ -171,7 +188,6 @@ TEST_F(ClipboardCommandsTest, AutoPasteCollectsOnlyOtherProgramsTextInTheBackgro
     offer->setText(c.offered);
     if (c.secret) offer->setData("x-kde-passwordManagerHint", "secret");
     QGuiApplication::clipboard()->setMimeData(offer);
-    clip().ClipboardChanged(false);
     clip().AutoPasteTick();
     EXPECT_EQ(Text(), c.expected);
     clip().AutoPasteTick();  // once only
@@ -180,9 +196,130 @@ TEST_F(ClipboardCommandsTest, AutoPasteCollectsOnlyOtherProgramsTextInTheBackgro
   if (!w->document().editMode) Trigger("mnu_Edit");
   Trigger("mnu_PasteAuto(0)");
   EXPECT_FALSE(clip().AutoPaste());
-  clip().ClipboardChanged(false);
+  SetClipboard(" four");
   clip().AutoPasteTick();
   EXPECT_EQ(Text(), "log: one two");
+}
+
+// The formats of a document's characters: b bold, i italic, X both, "." neither; "|" stands
+// for a paragraph end.
+QString Styles(const QTextDocument& doc) {
+  QString out;
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    if (block != doc.begin()) out += u'|';
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat f = it.fragment().charFormat();
+      const bool bold = f.fontWeight() == QFont::Bold;
+      out += QString(it.fragment().length(), bold ? (f.fontItalic() ? u'X' : u'b') : (f.fontItalic() ? u'i' : u'.'));
+    }
+  }
+  return out;
+}
+
+class RichClipboardTest : public ClipboardCommandsTest {
+ protected:
+  void OpenRtf(const QByteArray& rtf) {
+    Close();
+    testsupport::writeAll(path("work/doc.rtf"), rtf);
+    w = start({"/edit", path("work/doc.rtf")});
+    ASSERT_TRUE(edit().RichView());
+  }
+  QString SavedRtfStyles(QString* text) {
+    QTextDocument saved;
+    QTextCursor cursor(&saved);
+    EXPECT_TRUE(tvx::document::ReadRtf(testsupport::readAll(path("work/doc.rtf")), cursor, 1251).ok);
+    *text = saved.toPlainText();
+    return Styles(saved);
+  }
+  static constexpr char kOneBoldTwo[] =
+      "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 one \\b bold\\b0  two\\par}";
+};
+
+TEST_F(RichClipboardTest, ABoldPhraseCutAndPastedIsStillBoldOnceSaved) {
+  OpenRtf(kOneBoldTwo);
+  ASSERT_EQ(Text(), "one bold two");
+  Select(4, 8);
+  Trigger("mnu_Cut");
+  EXPECT_EQ(Text(), "one  two");
+  const QMimeData* offer = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(offer->text(), "bold");
+  // Other programs read the formats as RTF or HTML.
+  QTextDocument fromRtf, fromHtml;
+  QTextCursor rtfCursor(&fromRtf);
+  EXPECT_TRUE(tvx::document::ReadRtf(offer->data("text/rtf"), rtfCursor, 1251).ok);
+  fromHtml.setHtml(offer->html());
+  for (const QTextDocument* doc : {&fromRtf, &fromHtml}) {
+    EXPECT_EQ(doc->toPlainText(), "bold");
+    EXPECT_EQ(Styles(*doc), "bbbb");
+  }
+
+  Select(8, 8);
+  Trigger("mnu_Paste");
+  EXPECT_EQ(Text(), "one  twobold");
+  EXPECT_EQ(Styles(*edit().Document()), "........bbbb");
+  Trigger("mnu_Save");
+  EXPECT_EQ(dialogs_.unanswered(), 0);
+  QString saved;
+  EXPECT_EQ(SavedRtfStyles(&saved), "........bbbb");
+  EXPECT_EQ(saved, "one  twobold");
+  // One Undo takes the paste back, formats and all.
+  edit().Undo();
+  EXPECT_EQ(Text(), "one  two");
+}
+
+TEST_F(RichClipboardTest, AnotherProgramsHtmlKeepsItsFormatsInRtfAndNotInPlainText) {
+  auto* offer = new QMimeData;
+  offer->setHtml("<p><b>strong</b> and <i>em</i><br>next</p>");
+  offer->setText("strong and em\nnext");
+  QGuiApplication::clipboard()->setMimeData(offer);
+
+  OpenRtf(kOneBoldTwo);
+  Select(0, 0);
+  Trigger("mnu_Paste");
+  EXPECT_EQ(Text(), "strong and em\rnextone bold two");
+  EXPECT_EQ(Styles(*edit().Document()), "bbbbbb.....ii|........bbbb....");
+  EXPECT_EQ(edit().Mirror().size(), edit().Document()->characterCount() - 1) << "no line separator came in";
+
+  // A plain-text document takes the text alone, and saves it as text.
+  Open("plain");
+  Select(5, 5);
+  Trigger("mnu_Paste");
+  EXPECT_EQ(Text(), "plainstrong and em\rnext");
+  EXPECT_EQ(Styles(*edit().Document()), "..................|....");
+  Trigger("mnu_Save");
+  EXPECT_EQ(testsupport::readAll(path("work/doc.txt")), "plainstrong and em\nnext");
+}
+
+TEST_F(RichClipboardTest, RichTextCopiedIntoAPlainDocumentIsPlainText) {
+  OpenRtf(kOneBoldTwo);
+  Select(0, 8);
+  Trigger("mnu_copy");
+  Open("x");
+  Select(1, 1);
+  Trigger("mnu_Paste");
+  EXPECT_EQ(Text(), "xone bold");
+  EXPECT_EQ(Styles(*edit().Document()), ".........");
+}
+
+TEST_F(RichClipboardTest, TextDroppedInTheRichViewKeepsItsFormats) {
+  OpenRtf(kOneBoldTwo);
+  // What a drag from the view carries is what it puts on the clipboard.
+  Select(4, 8);
+  Trigger("mnu_copy");
+  const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+  QMimeData dragged;
+  for (const QString& format : copied->formats()) dragged.setData(format, copied->data(format));
+  auto* view = qobject_cast<QAbstractScrollArea*>(edit().RichEdithWnd());
+  ASSERT_NE(view, nullptr);
+  // Below the only line: the drop goes to the end of the text.
+  const QPointF below(view->viewport()->width() - 4, view->viewport()->height() - 4);
+  QDragEnterEvent enter(below.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &enter);
+  QDropEvent drop(below, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &drop);
+  EXPECT_EQ(Text(), "one bold twobold");
+  EXPECT_EQ(Styles(*edit().Document()), "....bbbb....bbbb");
 }
 
 }  // namespace

@@ -27,7 +27,14 @@ TEST_F(ConvertCommandsTest, EachConversionOfTheSelection) {
       {1, "северо-западный ветер\nвторая 😀 строка", 0, 38, "СЕВЕРО-ЗАПАДНЫЙ ВЕТЕР\rВТОРАЯ 😀 СТРОКА"},
       {2, "северо-западный ветер\nвторая строка", 0, 35, "Северо-западный Ветер\rВторая Строка"},
       {3, "Hello World 123", 0, 11, "hELLO wORLD 123"},
-      {4, "ghbdtn? vbh\nGhbdtn", 0, 18, "привет, мир\rПривет"},
+      // No layout types these letters: they go to upper case, whichever case they had.
+      {3, "Éclair äÄ Їжак Ёж", 0, 17, "ÉCLAIR ÄÄ ЇЖАК ёЖ"},
+      {4, "ghbdtn? vbh\nGhbdtn", 0, 18, "привет> мир\rПривет"},
+      // A shifted key gives the other layout's unshifted character of that key, upper-cased,
+      // or the shifted form of the punctuation of that key.
+      {4, "Ghbdtn! Rfr ltkf?", 0, 17, "Привет1 Как дела>"},
+      {4, "|@~:\"<", 0, 6, "\\2ЁЖЭБ"},
+      {4, "ёлка №5 ЖБЮЁ", 0, 12, "`krf 35 :<>~"},
       {4, "привет мир", 7, 10, "привет vbh"},
   };
   for (const auto& c : cases) {
@@ -43,6 +50,28 @@ TEST_F(ConvertCommandsTest, EachConversionOfTheSelection) {
     ExpectOneUndoStep(before);
     EXPECT_EQ(dialogs_.shown().size(), boxes) << "a selection needs no question";
   }
+}
+
+// A desktop that has only the US layout: the window builds its layout list from the
+// user's locale (no display tells it otherwise here), and nothing is typed in another layout.
+TEST_F(ConvertCommandsTest, WithOnlyTheUsLayoutNothingIsInverted) {
+  const QByteArray oldLcAll = qgetenv("LC_ALL");
+  const bool hadLcAll = qEnvironmentVariableIsSet("LC_ALL");
+  qputenv("LC_ALL", "en_US.UTF-8");
+  Open(QStringLiteral("Hello, World! ghbdtn ~1@ "));
+  if (hadLcAll) qputenv("LC_ALL", oldLcAll);
+  else qunsetenv("LC_ALL");
+  EXPECT_EQ(w->convertCommands().layouts().list, std::vector<tvx::textops::LayoutId>{tvx::textops::kLatinLayout});
+  const QString before = Text();
+  Select(0, int(before.size()));
+  Item(4);
+  EXPECT_EQ(Text(), before);
+  EXPECT_FALSE(edit().CanUndo());
+  // Letters beyond ASCII are typed in no layout now: Cyrillic ones go to upper case too.
+  edit().ReplaceRange(int(before.size()), int(before.size()), QStringLiteral("Ёж"));
+  Select(0, int(before.size()) + 2);
+  Item(3);
+  EXPECT_EQ(Text(), QStringLiteral("hELLO, wORLD! GHBDTN ~1@ ЁЖ"));
 }
 
 TEST_F(ConvertCommandsTest, WithoutASelectionTheWholeTextOnlyOnYes) {

@@ -19,9 +19,10 @@ TEST(KeyboardLayout, InvertsBetweenUsEnglishAndRussian) {
       {"Б", "<"},
       {"ё Ё ъ Ъ ю", "` ~ ] } ."},
       {"[]{};':\"<>`~", "хъХЪжэЖЭБЮёЁ"},
-      // The same key with Shift: the shifted digit row and the slash key.
-      {"!@#$%^&*?/|", "!\"№;%:?*,./"},
-      {"№", "#"},
+      // A shifted key gives the other layout's character of that key without Shift, in
+      // upper case, or the shifted form of that character when it is ;'[]`,.
+      {"!@#$%^&*()_+?/|", "1234567890-=>.\\"},
+      {"№ ЁХЪЖЭБЮ", "3 ~{}:\"<>"},
       {"line\r\nbreaks\r", "дшту\r\nикуфлы\r"},
       // Nothing types these in their layout.
       {"é — «» \t 😀 ∑", "é — «» \t 😀 ∑"},
@@ -39,12 +40,29 @@ TEST(KeyboardLayout, InvertingTwiceGivesTheLettersBack) {
   EXPECT_EQ(InvertLayout(InvertLayout(latin, kRussianLayout), kRussianLayout), latin);
 }
 
-TEST(KeyboardLayout, WithOnlyTheLatinLayoutTextStays) {
-  const KeyboardLayoutState state = MakeKeyboardLayoutState({kLatinLayout});
-  EXPECT_EQ(state.other, kLatinLayout);
-  const QString text = QStringLiteral("Hello, World! {x} ~1@ привет");
-  EXPECT_EQ(InvertLayout(text, state.other), text);
-  EXPECT_EQ(MakeKeyboardLayoutState({}).list, (std::vector<LayoutId>{kLatinLayout, kLatinLayout}));
+TEST(KeyboardLayout, TheInstalledLayoutsOfAnXServer) {
+  const struct {
+    QByteArray names;
+    std::vector<LayoutId> layouts;
+  } cases[] = {
+      {"us,ru", {kLatinLayout, kRussianLayout}},
+      {"ru", {kRussianLayout}},
+      {"RU , us", {kRussianLayout, kLatinLayout}},
+      // Layouts without a key map here are of no use for the conversions.
+      {"de,ru,ua", {kRussianLayout}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names.toStdString());
+    EXPECT_EQ(tvx::platform::LayoutsFromXkbNames(c.names), c.layouts);
+  }
+  // Nothing known: the Latin layout twice, and nothing else to invert into.
+  const KeyboardLayoutState none = MakeKeyboardLayoutState({});
+  EXPECT_EQ(none.list, (std::vector<LayoutId>{kLatinLayout, kLatinLayout}));
+  EXPECT_EQ(none.other, kLatinLayout);
+  const KeyboardLayoutState russianOnly = MakeKeyboardLayoutState({kRussianLayout});
+  EXPECT_EQ(russianOnly.other, kRussianLayout);
+  EXPECT_EQ(InvertLayout(QStringLiteral("ghbdtn"), russianOnly.other), QStringLiteral("привет"));
 }
 
 TEST(KeyboardLayout, SwitchingToTheDocumentLanguageAndBack) {

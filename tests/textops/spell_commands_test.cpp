@@ -52,6 +52,30 @@ TEST_F(SpellCommandsTest, ScanMarksErrorsWithoutChangingTheDocument) {
   EXPECT_EQ(Selection(), (std::pair{3, 3}));
 }
 
+// The scan's progress text takes the status line; afterwards it shows the document's
+// state again, whether the scan ran, was stopped or had no dictionary.
+TEST_F(SpellCommandsTest, AfterAScanTheStatusLineShowsTheDocumentsState) {
+  Open(QStringLiteral("превет мир"));
+  const QString state = QStringLiteral("Правка текстового документа");
+  ASSERT_EQ(w->statusStrip().statusCaption(), state);
+  const auto hunspell = tvx::platform::MakeHunspellSpelling({path("no-dictionaries")});
+  process_->spelling = hunspell.get();
+  Trigger(QStringLiteral("mnu_OrfoScan"));
+  EXPECT_TRUE(lastText().startsWith(QStringLiteral("Не найден словарь"))) << lastText().toStdString();
+  EXPECT_EQ(w->statusStrip().statusCaption(), state);
+
+  process_->spelling = &spelling_;
+  Trigger(QStringLiteral("mnu_OrfoScan"));
+  EXPECT_EQ(marks().size(), 1u);
+  EXPECT_EQ(w->statusStrip().statusCaption(), state);
+
+  tvx::platform::KeyState::instance().setDown(Qt::Key_Escape, true);
+  dialogs_.answerMessage(MsgResult::Yes);
+  Trigger(QStringLiteral("mnu_OrfoScan"));
+  tvx::platform::KeyState::instance().setDown(Qt::Key_Escape, false);
+  EXPECT_EQ(w->statusStrip().statusCaption(), state);
+}
+
 TEST_F(SpellCommandsTest, ScanOfASelectionCountsFromTheTextStart) {
   OpenText(QStringLiteral("превет мир превет мир превет"));
   Select(7, 21);

@@ -372,6 +372,40 @@ TEST_F(SubstitutionWindowTest, TheSearchFieldsTakeRowsAndAliasesAsMacros) {
   EXPECT_EQ(Selection(), (std::pair{6, 18}));
 }
 
+// Typing on a plain row goes on in the field the list came from, never in the document,
+// even while text is selected there.
+TEST_F(SubstitutionWindowTest, TypingOnAPlainRowOpenedFromAFieldGoesToThatField) {
+  WriteRows("apple\r\nbanana");
+  for (const int field : {0, 1}) {
+    SCOPED_TRACE(field);
+    Open("Hello world");
+    Select(0, 5);
+    w->menuItem("mnu_ReplFind")->trigger();
+    tvx::search::SearchBar* bar = w->searchCommands().searchBar();
+    ASSERT_TRUE(bar->isVisible());
+    QLineEdit* line = bar->field(field)->lineEdit();
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(line, &focusIn);
+    line->setText("ba");
+    QKeyEvent ctrlSpace(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier, " ");
+    QApplication::sendEvent(line, &ctrlSpace);
+    ASSERT_TRUE(list().IsOpen());
+    ASSERT_EQ(CurrentRow(), "banana");
+    ASSERT_EQ(line->text(), "banana");
+
+    const QString otherField = bar->field(1 - field)->lineEdit()->text();
+    ListKey(Qt::Key_S, Qt::NoModifier, "s");
+    ListKey(Qt::Key_O, Qt::NoModifier, "o");
+    EXPECT_EQ(line->text(), "so") << "the field's selected text is typed over";
+    EXPECT_EQ(bar->field(1 - field)->lineEdit()->text(), otherField);
+    EXPECT_EQ(Text(), "Hello world");
+    EXPECT_EQ(Selection(), (std::pair{0, 5}));
+    EXPECT_FALSE(w->documentCommands().IsModified());
+    EXPECT_EQ(w->iFocusCur(), 1) << "the keyboard stays in the search bar";
+    EXPECT_EQ(bar->lastField(), field);
+  }
+}
+
 TEST_F(SubstitutionWindowTest, TheListIsMovedAndSizedAtItsEdgesAndKeepsItsSizeWithTheRows) {
   WriteRows("apple");
   Open("x");
