@@ -28,7 +28,8 @@ class RussianLayoutX11Test : public testsupport::TempHomeTest {
   // Starts Xvfb on a display it picks itself.
   bool startServer() {
     server_.setProgram(QStringLiteral("Xvfb"));
-    server_.setArguments({"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    // Without -noreset the server forgets the layout set below when setxkbmap disconnects.
+    server_.setArguments({"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"});
     server_.start();
     if (!server_.waitForStarted(5000)) return false;
     QByteArray out;
