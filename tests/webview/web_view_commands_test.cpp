@@ -439,4 +439,43 @@ TEST_F(WebHistoryWindowTest, AChangedPageIsShownThroughItsPreviewCopyUntilItIsSa
   EXPECT_FALSE(QFile::exists(copy));
 }
 
+TEST_F(WebHistoryWindowTest, AChangedPageLeftWithoutSavingIsShownAsItsFileAgain) {
+  const QString file = path("work/a.htm");
+  const QByteArray saved = testsupport::readAll(file);
+  w = start({"/list", file});
+  view = web(*w).view();
+  ASSERT_NE(view, nullptr);
+  waitTitle("A");
+  w->menuItem("mnu_Edit")->trigger();
+  w->TextCmd()->SetText(QStringLiteral("<html><head><title>A2</title></head><body>discarded</body></html>"));
+  w->TextCmd()->SetModified(true);
+  w->menuItem("mnu_Edit")->trigger();
+  waitTitle("A2");
+  const QString copy = path("work/~tmp~a.htm");
+  ASSERT_TRUE(QFile::exists(copy));
+
+  // Another document, and "Нет" to saving: the edit is gone, and so is its copy.
+  dialogs_.answerMessage(tvx::platform::MsgResult::No);
+  ASSERT_TRUE(w->documentCommands().FileOpen(path("work/t.txt"), -1));
+  EXPECT_EQ(dialogs_.shown().size(), 1u);
+  EXPECT_FALSE(QFile::exists(copy));
+  EXPECT_EQ(testsupport::readAll(file), saved);
+
+  // Back to the page: the file itself, also after a refresh.
+  w->menuItem("mnu_FileLast")->trigger();
+  ASSERT_EQ(w->document().fullPath, file);
+  ASSERT_EQ(w->docKind(), DocKind::Web);
+  waitTitle("A");
+  EXPECT_EQ(view->url().toLocalFile(), file);
+  w->menuItem("mnu_FontSetDef")->trigger();
+  waitFor([&] { return !web(*w).busy(); });
+  waitTitle("A");
+  EXPECT_EQ(view->url().toLocalFile(), file);
+  EXPECT_FALSE(w->documentCommands().IsModified());
+
+  // The page's item counts the file's place again, not the copy's.
+  EXPECT_EQ(webSteps(), (std::vector<int>{1, 0}));
+  EXPECT_EQ(web(*w).historyPosition(), 1);
+}
+
 }  // namespace
