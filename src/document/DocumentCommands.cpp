@@ -181,8 +181,9 @@ bool DocumentCommands::OpenDocument(const QString& path, int encoding, host::Ope
   const ResolvedPath resolved = ResolveDocumentPath(path);
   if (!resolved.ok && !flags.quietIfMissing)
     ShowMessage(ctx_.messages(), CatalogText(7, 1, {path}), platform::MsgIcon::Warning);
+  int answer = 1;
   if (!flags.forModeSwitch) {
-    const int answer = AskSaveChanges();
+    answer = AskSaveChanges();
     if (answer == 1 && !SaveCommand()) return false;
     if (answer == 0) return false;
   }
@@ -197,6 +198,7 @@ bool DocumentCommands::OpenDocument(const QString& path, int encoding, host::Ope
       return false;
     }
   }
+  if (answer == 2) ctx_.webView().DocumentLeftUnsaved();
   if (resolved.fullPath != doc().fullPath) doc().textLoaded = 0;
   doc().fullPath = resolved.fullPath;
   doc().folder = resolved.folder;
@@ -310,6 +312,7 @@ void DocumentCommands::OpenStartupDocument(const QString& path) {
 void DocumentCommands::NewCommand() {
   const int answer = AskSaveChanges();
   if (answer == 0 || (answer == 1 && !SaveCommand())) return;
+  if (answer == 2) ctx_.webView().DocumentLeftUnsaved();
   NewDocument();
   ctx_.history().NewDocumentStarted();
 }

@@ -868,6 +868,11 @@ int HSRichEdit::twips(qreal pixels) const {
   return qRound(pixels * 1440.0 / dpi);
 }
 
+int HSRichEdit::PixelsFromTwips(int twips) const {
+  const int dpi = std::max(1, area_->logicalDpiX());
+  return qRound(twips * dpi / 1440.0);
+}
+
 // ---------------------------------------------------------------- formatting
 
 // Kerning and ligatures are cosmetic for the scripts an editor mostly shows, and shaping

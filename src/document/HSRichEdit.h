@@ -113,6 +113,8 @@ class HSRichEdit : public QWidget {
   bool IsLoadAllText() const { return isLoadAllText_; }
   void SetIsLoadAllText(bool all) { isLoadAllText_ = all; }
   int CharFromPos(int x, int y) const;
+  // Pixels of the view for a distance in twips, as the mouse events report them.
+  int PixelsFromTwips(int twips) const;
   void GetPosFromChar(int pos, int& x, int& y) const;
   // The caret's rectangle on the screen, where pop-ups at the caret go.
   QRect CaretScreenRect() const;

@@ -3,6 +3,7 @@
 // it through one of these, never through the other module's class.
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <Qt>
 
 #include <functional>
@@ -230,6 +231,9 @@ class PreviewService {
   virtual void SetPreviewMode(bool on) = 0;
   // The document's own name where text names its preview copy.
   virtual QString MapPreviewName(const QString& text) const = 0;
+  // The changes the preview showed were given up: preview mode ends and the copy the
+  // last preview wrote is removed.
+  virtual void RemovePreviewCopy() = 0;
 };
 
 // Handing the document or the selected text to other programs.
@@ -267,6 +271,12 @@ class WebViewService {
   virtual void ItemRenamed() = 0;
   // The document was saved: its page is loaded anew on the next visit.
   virtual void DocumentSaved() = 0;
+  // The document is left without saving its changes: a preview of them on show ends,
+  // and the view goes back to the document's own page.
+  virtual void DocumentLeftUnsaved() = 0;
+  // A link followed outside the window: mail to the mail program, a remote address to
+  // the browser, a local file to a read-only view of its own.
+  virtual void FollowOutside(const QUrl& address) = 0;
 };
 
 }  // namespace tvx::host

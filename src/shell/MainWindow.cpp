@@ -44,6 +44,7 @@
 #include "filelists/FavoritesCommands.h"
 #include "filelists/ReportCommands.h"
 #include "webview/PreviewCommands.h"
+#include "webview/TextLinkCommands.h"
 #include "webview/WebViewCommands.h"
 #include "webview/WebPrint.h"
 #include "printing/PrintCommands.h"
@@ -142,6 +143,7 @@ MainWindow::MainWindow(host::ProcessState& process, platform::Dialogs& dialogs, 
            new search::MultiReplaceCommands(*context_), clipboard_ = new textops::ClipboardCommands(*context_),
            positions_, windows_, history_, fileLists_, favorites_,
            new filelists::ReportCommands(*context_), web_ = new webview::WebViewCommands(*context_), previews_, openIn_,
+           new webview::TextLinkCommands(*context_),
            new preferences::PreferencesCommands(*context_), appearance_,
            new textops::SpellCommands(*context_),
            new printing::PrintCommands(*context_, [this](QPrinter& p) { return webview::PrintShownPage(this, p); }),

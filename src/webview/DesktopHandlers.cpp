@@ -14,7 +14,7 @@ void SystemDesktopHandlers::OpenInBrowser(const QUrl& address) { desktop_.open(a
 void SystemDesktopHandlers::ShowLocalFile(const QString& path) {
   auto* view = new QWebEngineView;
   view->setAttribute(Qt::WA_DeleteOnClose);
-  auto* page = new WebPage(profile_, view);
+  auto* page = new WebPage(profile_(), view);
   const QUrl url = QUrl::fromLocalFile(path);
   // This window shows the one file: it follows no link.
   page->SetGate([url](const QUrl& target, QWebEnginePage::NavigationType type, bool mainFrame) {

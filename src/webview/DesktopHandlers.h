@@ -4,6 +4,7 @@
 // our own (never to a program that might run it).
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 #include "platform/UrlOpener.h"
 
@@ -20,18 +21,18 @@ class DesktopHandlers {
 };
 
 // The real desktop: mail and remote addresses go through the window's desktop opener,
-// like every other address the program hands over; the read-only windows use the given
-// profile.
+// like every other address the program hands over; the read-only windows use the profile
+// given (asked for only when one is shown: it starts the web engine).
 class SystemDesktopHandlers final : public DesktopHandlers {
  public:
-  SystemDesktopHandlers(QWebEngineProfile* profile, platform::UrlOpener& desktop)
-      : profile_(profile), desktop_(desktop) {}
+  SystemDesktopHandlers(std::function<QWebEngineProfile*()> profile, platform::UrlOpener& desktop)
+      : profile_(std::move(profile)), desktop_(desktop) {}
   void OpenMail(const QUrl& address) override;
   void OpenInBrowser(const QUrl& address) override;
   void ShowLocalFile(const QString& path) override;
 
  private:
-  QWebEngineProfile* profile_;
+  std::function<QWebEngineProfile*()> profile_;
   platform::UrlOpener& desktop_;
 };
 

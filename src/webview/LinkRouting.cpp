@@ -15,6 +15,13 @@ AddressKind ClassifyAddress(const QString& address) {
   return AddressKind::Remote;
 }
 
+QString DocumentPathOf(const QUrl& address) {
+  if (!address.isLocalFile()) return address.toString();
+  QString path = address.toLocalFile();
+  if (address.hasFragment()) path += u'#' + address.fragment();
+  return path;
+}
+
 bool IsOwnType(const QString& path, const QString& ieEdit, const QString& ieList) {
   const QString name = QFileInfo(path).fileName();
   const int dot = name.lastIndexOf(u'.');

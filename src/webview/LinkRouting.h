@@ -12,6 +12,10 @@ enum class AddressKind { Local, Remote, Mail, Script };
 // mail: "mailto:"; a "javascript:" address is a script; any other scheme is remote.
 AddressKind ClassifyAddress(const QString& address);
 
+// What a document is opened by for an address: a file address as its path (with its
+// "#anchor"), anything else as it stands.
+QString DocumentPathOf(const QUrl& address);
+
 // A file the program opens as its own document: "rtf", "txt", or a type of either web list.
 bool IsOwnType(const QString& path, const QString& ieEdit, const QString& ieList);
 

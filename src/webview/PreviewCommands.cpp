@@ -23,7 +23,14 @@ QString PreviewCommands::WritePreviewCopy() {
   }
   previewMode_ = true;
   copies_.Written(path);
+  lastCopy_ = path;
   return path;
+}
+
+void PreviewCommands::RemovePreviewCopy() {
+  previewMode_ = false;
+  copies_.Remove(lastCopy_);
+  lastCopy_.clear();
 }
 
 QString PreviewCommands::MapPreviewName(const QString& text) const {

@@ -14,11 +14,13 @@ class PreviewCommands : public host::FeatureModule, public host::PreviewService 
   bool PreviewMode() const override { return previewMode_; }
   void SetPreviewMode(bool on) override { previewMode_ = on; }
   QString MapPreviewName(const QString& text) const override;
+  void RemovePreviewCopy() override;
 
   const PreviewCopies& copies() const { return copies_; }
 
  private:
   PreviewCopies copies_;
+  QString lastCopy_;  // what the last preview wrote
   bool previewMode_ = false;
 };
 

@@ -58,6 +58,12 @@ void PreviewCopies::Written(const QString& path) {
   WriteRecord();
 }
 
+void PreviewCopies::Remove(const QString& path) {
+  if (!files_.removeAll(path)) return;
+  QFile::remove(path);
+  WriteRecord();
+}
+
 void PreviewCopies::RemoveAll() {
   for (const QString& f : std::as_const(files_)) QFile::remove(f);
   files_.clear();

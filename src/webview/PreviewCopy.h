@@ -23,6 +23,8 @@ class PreviewCopies {
   QString PathFor(const QString& docPath) const;
   // A copy was written to path: it is removed at close, or at the next start after a crash.
   void Written(const QString& path);
+  // The copy at path is removed now (errors ignored) and no longer recorded.
+  void Remove(const QString& path);
   const QStringList& files() const { return files_; }
   // Removes every copy (errors ignored) and the record.
   void RemoveAll();

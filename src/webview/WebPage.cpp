@@ -2,6 +2,7 @@
 
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
@@ -34,6 +35,9 @@ WebPage::WebPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(p
   s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
   connect(this, &QWebEnginePage::certificateError, this,
           [](const QWebEngineCertificateError& error) { const_cast<QWebEngineCertificateError&>(error).rejectCertificate(); });
+  connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+    if (newWindow_) newWindow_(request.requestedUrl(), request.isUserInitiated());
+  });
   connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, Feature feature) {
     setFeaturePermission(origin, feature, PermissionDeniedByUser);
   });
@@ -57,9 +61,6 @@ bool WebPage::javaScriptConfirm(const QUrl&, const QString&) { return false; }
 
 bool WebPage::javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) { return false; }
 
-QWebEnginePage* WebPage::createWindow(WebWindowType) {
-  if (newWindow_) newWindow_();
-  return nullptr;
-}
+QWebEnginePage* WebPage::createWindow(WebWindowType) { return nullptr; }
 
 }  // namespace tvx::webview

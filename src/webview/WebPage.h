@@ -15,8 +15,10 @@ class WebPage : public QWebEnginePage {
   WebPage(QWebEngineProfile* profile, QObject* parent = nullptr);
 
   void SetGate(Gate gate) { gate_ = std::move(gate); }
-  // Told of every request for a new window (which is refused).
-  void SetNewWindowHandler(std::function<void()> handler) { newWindow_ = std::move(handler); }
+  // Told of every request for a new window (which is refused): the address, and whether
+  // the user's click or key asked for it.
+  using NewWindowHandler = std::function<void(const QUrl&, bool userInitiated)>;
+  void SetNewWindowHandler(NewWindowHandler handler) { newWindow_ = std::move(handler); }
 
   // A private profile (nothing kept on disk) that fetches nothing from the network and
   // refuses every download.
@@ -32,7 +34,7 @@ class WebPage : public QWebEnginePage {
 
  private:
   Gate gate_;
-  std::function<void()> newWindow_;
+  NewWindowHandler newWindow_;
 };
 
 }  // namespace tvx::webview

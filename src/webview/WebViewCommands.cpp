@@ -46,6 +46,13 @@ QStringList DroppedFiles(const QMimeData* data) {
 
 WebViewCommands::WebViewCommands(host::WindowContext& context) : host::FeatureModule(context) {
   setObjectName(QStringLiteral("WebViewCommands"));
+  systemHandlers_ = std::make_unique<SystemDesktopHandlers>(
+      [this] {
+        Prepare();
+        return profile_;
+      },
+      *process().urlOpener);
+  handlers_ = systemHandlers_.get();
   OnMenu(QStringLiteral("mnu_SetupIEPictersWidth"), [this] { ToggleFit(true); });
   OnMenu(QStringLiteral("mnu_SetupIEPictersHeight"), [this] { ToggleFit(false); });
   // The text's own refresh is the document's; a page is loaded again or stopped.
@@ -70,8 +77,6 @@ void WebViewCommands::SetDesktopHandlers(DesktopHandlers* handlers) { handlers_ 
 void WebViewCommands::Prepare() {
   if (view_) return;
   profile_ = WebPage::MakeProfile(this);
-  systemHandlers_ = std::make_unique<SystemDesktopHandlers>(profile_, *process().urlOpener);
-  if (!handlers_) handlers_ = systemHandlers_.get();
   QWidget* place = ctx_.window()->findChild<QWidget*>(QStringLiteral("webPlace"));
   auto* layout = new QVBoxLayout(place);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -83,31 +88,39 @@ void WebViewCommands::Prepare() {
   });
   // The engine asks inside its own call: the answer (no window) is given at once, the
   // rest later.
-  page_->SetNewWindowHandler([this] { QTimer::singleShot(0, this, [this] { NewWindowRequested(); }); });
+  page_->SetNewWindowHandler([this](const QUrl& url, bool userInitiated) {
+    QTimer::singleShot(0, this, [this, url, userInitiated] { NewWindowRequested(url, userInitiated); });
+  });
   view_->setPage(page_);
   layout->addWidget(view_);
   // Files dropped on the page are documents to open, never pages to show.
   view_->installEventFilter(this);
 
-  keys_ = new host::WebViewKeyFilter(
-      ctx_, {.fileManagerOn = nullptr, .pictureShown = [this] { return ctx_.docKind() == DocKind::Picture; }}, this);
+  keys_ = new host::WebViewKeyFilter(ctx_,
+                                     {.fileManagerOn = [this] { return setup().isQuickFiles; },
+                                      .pictureShown = [this] { return ctx_.docKind() == DocKind::Picture; }},
+                                     this);
   QObject::connect(page_, &QWebEnginePage::loadStarted, this, [this] {
     busy_ = true;
     LoadingShown(true);
     WatchInput();
   });
+  // A load goes on after a link opened a text: the status line is the text's by then.
   QObject::connect(page_, &QWebEnginePage::loadProgress, this, [this](int progress) {
-    if (progress > 0 && progress < 100) ctx_.status().ShowProgress(progress, 100, QString());
+    if (progress > 0 && progress < 100 && ctx_.docKind() != DocKind::Text)
+      ctx_.status().ShowProgress(progress, 100, QString());
   });
   QObject::connect(page_, &QWebEnginePage::loadFinished, this, [this](bool) {
     busy_ = false;
     ++loadsFinished_;
-    ctx_.status().ClearProgress();
-    // The progress took the status text's place: the document's state is shown again.
-    if (ctx_.docKind() != DocKind::Text) ctx_.status().SetLCaption(QString());
     LoadingShown(false);
     // The engine may have replaced the widget that takes the page's keys.
     WatchInput();
+    if (ctx_.docKind() == DocKind::Text) return;
+    // The progress took the status text's place: the document's state is shown again.
+    ctx_.status().ClearProgress();
+    ctx_.status().SetLCaption(QString());
+    FocusPage();
   });
   QObject::connect(page_, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
     if (!historyStep_) return;
@@ -117,6 +130,11 @@ void WebViewCommands::Prepare() {
   });
   QObject::connect(page_, &QWebEnginePage::titleChanged, this, [this] { TitleChanged(); });
   QObject::connect(page_, &QWebEnginePage::linkHovered, this, [this](const QString& url) { LinkHovered(url); });
+}
+
+void WebViewCommands::FocusPage() {
+  // The window's keys reach the page only through its focus; a click must not be needed.
+  if (view_ && ctx_.docKind() != DocKind::Text && view_->isVisibleTo(ctx_.window())) view_->setFocus();
 }
 
 void WebViewCommands::WatchInput() {
@@ -223,7 +241,9 @@ void WebViewCommands::ToggleFit(bool width) {
 }
 
 void WebViewCommands::EditModeChanged(bool) {
-  if (process().startupDone) Navigate();
+  if (!process().startupDone) return;
+  Navigate();
+  FocusPage();
 }
 
 RecentSteps WebViewCommands::Steps() const {
@@ -317,14 +337,18 @@ void WebViewCommands::Load() {
 }
 
 void WebViewCommands::ShowPreview() {
+  const bool previewShown = ctx_.previews().PreviewMode() && previewOf_ == doc().fullPath;
+  const int current = ctx_.history().currentIndex();
+  const std::vector<int> steps = ctx_.history().webSteps();
   const QString copy = ctx_.previews().WritePreviewCopy();
   if (copy.isEmpty()) {
     // The failure was shown; the changed text stays in sight, in the editor.
     ctx_.ApplyDocKind(DocKind::Text);
     return;
   }
+  // Where the document's own page stood, for when its changes are given up.
+  if (!previewShown) stepBeforePreview_ = current >= 0 && size_t(current) < steps.size() ? steps[size_t(current)] : 0;
   previewOf_ = doc().fullPath;
-  const int current = ctx_.history().currentIndex();
   StepTo(history_.FreshNavigation(Steps(), current));
   LoadUrl(QUrl::fromLocalFile(copy));
   if (current >= 0) ctx_.history().SetWebStep(current, history_.position());
@@ -351,6 +375,39 @@ void WebViewCommands::DocumentSaved() {
   ctx_.previews().SetPreviewMode(false);
   previewOf_.clear();
   if (ctx_.docKind() != DocKind::Text) Navigate();
+}
+
+void WebViewCommands::DocumentLeftUnsaved() {
+  if (!ctx_.previews().PreviewMode() || previewOf_ != doc().fullPath) return;
+  // The view shows the document's own page again, where it stood before the preview
+  // (unless the view has just stepped elsewhere by itself); its copy goes.
+  const int place = stepBeforePreview_;
+  if (place > 0 && !followingHistory_) {
+    StepTo(place);
+    history_.ViewAt(place);
+  }
+  const int current = ctx_.history().currentIndex();
+  if (current >= 0) ctx_.history().SetWebStep(current, place);
+  previewOf_.clear();
+  stepBeforePreview_ = 0;
+  ctx_.previews().RemovePreviewCopy();
+}
+
+void WebViewCommands::FollowOutside(const QUrl& address) {
+  switch (ClassifyAddress(address.toString())) {
+    case AddressKind::Mail:
+      handlers_->OpenMail(address);
+      break;
+    case AddressKind::Remote:
+      handlers_->OpenInBrowser(address);
+      break;
+    case AddressKind::Local:
+      // Shown, never handed to a program that might run it.
+      if (address.isLocalFile() && FileExists(address.toLocalFile())) handlers_->ShowLocalFile(address.toLocalFile());
+      break;
+    case AddressKind::Script:
+      break;
+  }
 }
 
 void WebViewCommands::RefreshIE() {
@@ -388,15 +445,25 @@ void WebViewCommands::TitleChanged() {
   if (ctx_.docKind() == DocKind::Web) ctx_.documents().RefreshCaption();
 }
 
-bool WebViewCommands::Gate(const QUrl& url, int type, bool mainFrame) {
+NavigationFacts WebViewCommands::ClickFacts(const QUrl& url) const {
   NavigationFacts facts;
   facts.url = url;
+  facts.userClick = true;
+  facts.hoveredLink = hoveredLink_;
+  facts.busy = busy_;
+  facts.documentReady = ctx_.process().documentReady;
+  facts.ieEdit = ctx_.setup().ieEdit;
+  facts.ieList = ctx_.setup().ieList;
+  return facts;
+}
+
+bool WebViewCommands::Gate(const QUrl& url, int type, bool mainFrame) {
+  NavigationFacts facts = ClickFacts(url);
   facts.mainFrame = mainFrame;
   // The engine calls a script's navigation a followed link too: a click counts only
   // right after the user's own click or Enter in the page.
   facts.userClick = type == QWebEnginePage::NavigationTypeLinkClicked && lastUserInput_.isValid() &&
                     lastUserInput_.elapsed() < 1000;
-  facts.hoveredLink = hoveredLink_;
   // The view's own steps back, forward and reloads are not links either.
   facts.programLoad = (type == QWebEnginePage::NavigationTypeTyped && url == programLoad_) ||
                       type == QWebEnginePage::NavigationTypeBackForward ||
@@ -404,11 +471,7 @@ bool WebViewCommands::Gate(const QUrl& url, int type, bool mainFrame) {
   // A step the view makes by itself takes the document along; the program's own steps
   // go with the document already.
   if (type == QWebEnginePage::NavigationTypeBackForward && mainFrame && !programStep_) historyStep_ = true;
-  facts.busy = busy_;
-  facts.documentReady = process().documentReady;
   facts.ctrlOnly = QGuiApplication::queryKeyboardModifiers() == Qt::ControlModifier;
-  facts.ieEdit = setup().ieEdit;
-  facts.ieList = setup().ieList;
   // The preview copy is the document itself: the page moves within it freely.
   if (mainFrame && url.isLocalFile() && ctx_.previews().PreviewMode() &&
       ctx_.previews().MapPreviewName(url.toLocalFile()) != url.toLocalFile())
@@ -446,27 +509,22 @@ void WebViewCommands::Act(const LinkDecision& decision, const QUrl& url) {
   }
 }
 
-void WebViewCommands::NewWindowRequested() {
-  // Pages open no windows of their own; Shift on the user's click on a link asks for the
-  // link in a window of its own.
-  if (QGuiApplication::keyboardModifiers() != Qt::ShiftModifier) return;
-  if (!lastUserInput_.isValid() || lastUserInput_.elapsed() > 1000 || hoveredLink_.isEmpty()) return;
-  const QUrl url(hoveredLink_);
-  switch (ClassifyAddress(hoveredLink_)) {
-    case AddressKind::Mail:
-      handlers_->OpenMail(url);
-      break;
-    case AddressKind::Remote:
-      handlers_->OpenInBrowser(url);
-      break;
-    case AddressKind::Local: {
-      QString path = url.isLocalFile() ? url.toLocalFile() : hoveredLink_;
-      if (url.isLocalFile() && url.hasFragment()) path += u'#' + url.fragment();
-      ctx_.programWindows().OpenInNewWindow(path, doc().editMode);
-      break;
-    }
-    case AddressKind::Script:
-      break;
+void WebViewCommands::NewWindowRequested(const QUrl& url, bool userInitiated) {
+  // Pages open no windows of their own: only the user's click on the link under the
+  // pointer (a link for a new window, or one clicked with Shift or Ctrl) goes anywhere.
+  if (!userInitiated || !lastUserInput_.isValid() || lastUserInput_.elapsed() > 1000 || hoveredLink_.isEmpty() ||
+      !url.matches(QUrl(hoveredLink_), QUrl::StripTrailingSlash))
+    return;
+  const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+  if (ClassifyAddress(url.toString()) != AddressKind::Local || (held != Qt::ShiftModifier && held != Qt::NoModifier)) {
+    // Ctrl asks for a window outside, as any mail or remote address goes.
+    FollowOutside(url);
+  } else if (held == Qt::ShiftModifier) {
+    ctx_.programWindows().OpenInNewWindow(DocumentPathOf(url), doc().editMode);
+  } else {
+    // A plain click: the link goes where the same link without a target would.
+    const LinkDecision decision = DecideNavigation(ClickFacts(url), &FileExists);
+    if (decision.action != LinkAction::None) Act(decision, url);
   }
 }
 

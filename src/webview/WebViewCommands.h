@@ -40,6 +40,8 @@ class WebViewCommands : public host::FeatureModule, public host::WebViewService 
   int NewItemWebStep(const QString& path) override;
   void ItemRenamed() override;
   void DocumentSaved() override;
+  void DocumentLeftUnsaved() override;
+  void FollowOutside(const QUrl& address) override;
 
   // Where links to the desktop go; the real desktop unless replaced (tests record them).
   void SetDesktopHandlers(DesktopHandlers* handlers);
@@ -62,6 +64,8 @@ class WebViewCommands : public host::FeatureModule, public host::WebViewService 
 
  private:
   void Prepare();
+  // The page takes the window's keys once it is on show.
+  void FocusPage();
   void RefreshFitChecks();
   // The open step (or a switch of the mode) shows the current document: a fresh
   // navigation, or a step of the view's history when the recent list goes to an item
@@ -76,11 +80,14 @@ class WebViewCommands : public host::FeatureModule, public host::WebViewService 
   void ShowPreview();
   // Steps the view's history to place (1-based) and waits until it is there.
   void StepTo(int place);
+  // What is known of a navigation to url, taken as the user's click on a link.
+  NavigationFacts ClickFacts(const QUrl& url) const;
   bool Gate(const QUrl& url, int type, bool mainFrame);
   void Act(const LinkDecision& decision, const QUrl& url);
   void LinkHovered(const QString& address);
-  // The page asks for a window of its own (a Shift+click on a link).
-  void NewWindowRequested();
+  // The page asks for a window of its own for url (a link for a new window, or a click
+  // with Shift or Ctrl); userInitiated: the user's click or key asked for it.
+  void NewWindowRequested(const QUrl& url, bool userInitiated);
   void TitleChanged();
   // The page's title; empty when the page has none (the engine then names its address).
   QString ShownTitle() const;
@@ -105,6 +112,7 @@ class WebViewCommands : public host::FeatureModule, public host::WebViewService 
   QString picturePage_;
   QUrl programLoad_;     // the address the program itself asked for last
   QString previewOf_;  // the document whose preview copy is on show
+  int stepBeforePreview_ = 0;  // the web step of that document's item before its preview
   QString hoveredLink_;  // the link under the pointer, as the page reported it
   bool busy_ = false;
   int loadsFinished_ = 0;

@@ -300,6 +300,18 @@ class WebHistoryWindowTest : public WebViewTest {
   void waitTitle(const char* title) {
     EXPECT_EQ(waitJs(view, "document.title", QString::fromLatin1(title)).toString().toStdString(), title);
   }
+  // Page A, its source changed to text and the page shown again (through a preview copy).
+  void previewChangedA(const QString& text) {
+    w = start({"/list", path("work/a.htm")});
+    view = web(*w).view();
+    ASSERT_NE(view, nullptr);
+    waitTitle("A");
+    w->menuItem("mnu_Edit")->trigger();
+    ASSERT_EQ(w->docKind(), DocKind::Text);
+    w->TextCmd()->SetText(text);
+    w->TextCmd()->SetModified(true);
+    w->menuItem("mnu_Edit")->trigger();
+  }
   std::vector<int> webSteps() const {
     std::vector<int> result;
     for (const auto& item : w->historyCommands().list().items) result.push_back(item.webStep);
@@ -400,19 +412,10 @@ TEST_F(WebHistoryWindowTest, ALoadedPageLeavesTheDocumentsStateInTheStatusLine) 
 TEST_F(WebHistoryWindowTest, AChangedPageIsShownThroughItsPreviewCopyUntilItIsSaved) {
   const QString file = path("work/a.htm");
   const QByteArray saved = testsupport::readAll(file);
-  w = start({"/list", file});
-  view = web(*w).view();
-  ASSERT_NE(view, nullptr);
-  waitTitle("A");
-  w->menuItem("mnu_Edit")->trigger();
-  ASSERT_EQ(w->docKind(), DocKind::Text);
-  w->TextCmd()->SetText(QStringLiteral(
-      "<html><head><title>A2</title></head><body><a id=\"self\" href=\"#end\">self</a><p id=\"end\">new</p>"
-      "</body></html>"));
-  w->TextCmd()->SetModified(true);
-
   // Back to the page: the changed text shows, the file is untouched, the document still changed.
-  w->menuItem("mnu_Edit")->trigger();
+  ASSERT_NO_FATAL_FAILURE(previewChangedA(QStringLiteral(
+      "<html><head><title>A2</title></head><body><a id=\"self\" href=\"#end\">self</a><p id=\"end\">new</p>"
+      "</body></html>")));
   waitTitle("A2");
   const QString copy = path("work/~tmp~a.htm");
   EXPECT_EQ(view->url().toLocalFile(), copy);
@@ -437,6 +440,39 @@ TEST_F(WebHistoryWindowTest, AChangedPageIsShownThroughItsPreviewCopyUntilItIsSa
   EXPECT_TRUE(w->close());
   w.reset();
   EXPECT_FALSE(QFile::exists(copy));
+}
+
+TEST_F(WebHistoryWindowTest, AChangedPageLeftWithoutSavingIsShownAsItsFileAgain) {
+  const QString file = path("work/a.htm");
+  const QByteArray saved = testsupport::readAll(file);
+  ASSERT_NO_FATAL_FAILURE(
+      previewChangedA(QStringLiteral("<html><head><title>A2</title></head><body>discarded</body></html>")));
+  waitTitle("A2");
+  const QString copy = path("work/~tmp~a.htm");
+  ASSERT_TRUE(QFile::exists(copy));
+
+  // Another document, and "Нет" to saving: the edit is gone, and so is its copy.
+  dialogs_.answerMessage(tvx::platform::MsgResult::No);
+  ASSERT_TRUE(w->documentCommands().FileOpen(path("work/t.txt"), -1));
+  EXPECT_EQ(dialogs_.shown().size(), 1u);
+  EXPECT_FALSE(QFile::exists(copy));
+  EXPECT_EQ(testsupport::readAll(file), saved);
+
+  // Back to the page: the file itself, also after a refresh.
+  w->menuItem("mnu_FileLast")->trigger();
+  ASSERT_EQ(w->document().fullPath, file);
+  ASSERT_EQ(w->docKind(), DocKind::Web);
+  waitTitle("A");
+  EXPECT_EQ(view->url().toLocalFile(), file);
+  w->menuItem("mnu_FontSetDef")->trigger();
+  waitFor([&] { return !web(*w).busy(); });
+  waitTitle("A");
+  EXPECT_EQ(view->url().toLocalFile(), file);
+  EXPECT_FALSE(w->documentCommands().IsModified());
+
+  // The page's item counts the file's place again, not the copy's.
+  EXPECT_EQ(webSteps(), (std::vector<int>{1, 0}));
+  EXPECT_EQ(web(*w).historyPosition(), 1);
 }
 
 }  // namespace

@@ -121,6 +121,57 @@ TEST_F(WebViewTest, KeyOneOnThePageTogglesFitToWidthAndTheSettingFollows) {
   EXPECT_FALSE(w->menuItem("mnu_SetupIEPictersWidth")->isChecked());
 }
 
+TEST_F(WebViewTest, AShownPictureTakesTheWindowsKeysWithoutAClick) {
+  writePicture(path("work/pic.png"), 40, 20);
+  auto w = start({"/list", path("work/pic.png")});
+  ASSERT_EQ(w->docKind(), DocKind::Picture);
+  QWebEngineView* view = web(*w).view();
+  ASSERT_NE(view, nullptr);
+  waitFor([&] { return web(*w).loadsFinished() > 0; });
+  ASSERT_EQ(waitJs(view, "document.images.length == 1 && document.images[0].complete", true).toBool(), true);
+  settle();
+  // Keys typed into the window, wherever its focus is: the user never clicked the page.
+  QTest::keyClick(w->windowHandle(), Qt::Key_1);
+  waitFor([&] { return w->menuItem("mnu_SetupIEPictersWidth")->isChecked(); });
+  EXPECT_TRUE(w->menuItem("mnu_SetupIEPictersWidth")->isChecked());
+  QTest::keyClick(w->windowHandle(), Qt::Key_2);
+  waitFor([&] { return w->menuItem("mnu_SetupIEPictersHeight")->isChecked(); });
+  EXPECT_TRUE(w->menuItem("mnu_SetupIEPictersHeight")->isChecked());
+  QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+  waitFor([&] { return !w->isVisible(); });
+  EXPECT_FALSE(w->isVisible()) << "Esc closes the window";
+}
+
+TEST_F(WebViewTest, PageKeysStepThroughTheFileManagersListWhileAPictureIsShown) {
+  for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) writePicture(path("work/") + name, 40, 20);
+  testsupport::writeAll(ini(), "[Setup]\r\nIsQuickFiles=-1\r\n");
+  auto w = start({"/list", path("work/b.png")});
+  ASSERT_EQ(w->docKind(), DocKind::Picture);
+  QWebEngineView* view = web(*w).view();
+  ASSERT_NE(view, nullptr);
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers held;
+    const char* shown;
+  } steps[] = {
+      {Qt::Key_PageDown, Qt::NoModifier, "c.png"}, {Qt::Key_End, Qt::NoModifier, "d.png"},
+      {Qt::Key_PageUp, Qt::NoModifier, "c.png"},   {Qt::Key_Home, Qt::NoModifier, "a.png"},
+      {Qt::Key_End, Qt::AltModifier, "d.png"},     {Qt::Key_PageUp, Qt::AltModifier, "c.png"},
+      {Qt::Key_Home, Qt::AltModifier, "a.png"},    {Qt::Key_PageDown, Qt::AltModifier, "b.png"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(QKeySequence(step.key | step.held).toString().toStdString());
+    waitFor([&] { return view->focusProxy() != nullptr && web(*w).loadsFinished() > 0 && !web(*w).busy(); });
+    ASSERT_NE(view->focusProxy(), nullptr);
+    QTest::keyClick(view->focusProxy(), step.key, step.held);
+    // The keys are let go: the list must not take Alt for a held key.
+    QTest::keyRelease(view->focusProxy(), Qt::Key_Alt, Qt::NoModifier);
+    waitFor([&] { return w->document().fullPath == path("work/") + step.shown; });
+    EXPECT_EQ(w->document().fullPath.toStdString(), (path("work/") + step.shown).toStdString());
+    EXPECT_EQ(w->docKind(), DocKind::Picture);
+  }
+}
+
 TEST_F(WebViewTest, ScriptBoxesShowNothingAndAnswerNo) {
   testsupport::writeAll(path("work/alert.htm"),
                         "<html><body><script>alert('a'); var c = confirm('c'); var p = prompt('p', 'd');"
@@ -148,6 +199,9 @@ class WebLinksTest : public WebViewTest {
                           "<a id=\"bin\" href=\"data.bin\">binary</a>"
                           "<a id=\"gone\" href=\"missing.bin\">missing</a>"
                           "<a id=\"js\" href=\"javascript:void(0)\">script</a>"
+                          "<p><a id=\"newRemote\" target=\"_blank\" href=\"https://example.org/new\">new remote</a></p>"
+                          "<p><a id=\"newMail\" target=\"_blank\" href=\"mailto:other@example.org\">new mail</a></p>"
+                          "<p><a id=\"newTxt\" target=\"_blank\" href=\"note.txt\">new text</a></p>"
                           "</body></html>");
     w = start({"/list", path("work/links.htm")});
     web(*w).SetDesktopHandlers(&desktop);
@@ -201,8 +255,41 @@ TEST_F(WebLinksTest, ALinkToATextFileOpensItHereAsText) {
   EXPECT_EQ(w->docKind(), DocKind::Text);
   EXPECT_TRUE(w->TextCmd()->Text().startsWith(QStringLiteral("простой текст")));
   EXPECT_TRUE(desktop.browser.isEmpty() && desktop.local.isEmpty());
-  // A followed link is an opening like any other: Back leads to the page again.
+  // A followed link is an opening like any other: Back leads to the page again, and the
+  // status line shows the document's state.
   EXPECT_TRUE(w->menuItem("mnu_FileLast")->isEnabled());
+  settle();
+  EXPECT_EQ(w->statusStrip().statusCaption().toStdString(), "Просмотр текстового документа");
+}
+
+TEST_F(WebLinksTest, LinksForANewWindowWorkOnAPlainClick) {
+  scriptClick("newRemote");
+  EXPECT_TRUE(desktop.browser.isEmpty()) << "a script is not a click";
+  userClick("newRemote");
+  waitFor([&] { return !desktop.browser.isEmpty(); });
+  EXPECT_EQ(desktop.browser, QStringList{QStringLiteral("https://example.org/new")});
+  userClick("newMail");
+  waitFor([&] { return !desktop.mail.isEmpty(); });
+  EXPECT_EQ(desktop.mail, QStringList{QStringLiteral("mailto:other@example.org")});
+  EXPECT_EQ(js(view, "document.title").toString(), QStringLiteral("links")) << "the page stays";
+  EXPECT_EQ(w->document().fullPath, path("work/links.htm"));
+
+  // A file of the program's own opens here, as the same link without a target would.
+  userClick("newTxt");
+  waitFor([&] { return w->document().fullPath == path("work/note.txt"); });
+  EXPECT_EQ(w->document().fullPath, path("work/note.txt"));
+  EXPECT_EQ(w->docKind(), DocKind::Text);
+  EXPECT_TRUE(programs_.started.empty()) << "no window of its own";
+  EXPECT_EQ(desktop.browser.size(), 1);
+}
+
+TEST_F(WebLinksTest, CtrlOnALocalLinkShowsTheFileInAViewOfItsOwn) {
+  WebViewTest::userClick(view, "txt", Qt::ControlModifier);
+  QTest::keyRelease(w->windowHandle(), Qt::Key_Control);
+  waitFor([&] { return !desktop.local.isEmpty(); });
+  EXPECT_EQ(desktop.local, QStringList{path("work/note.txt")});
+  EXPECT_EQ(w->document().fullPath, path("work/links.htm"));
+  EXPECT_TRUE(desktop.browser.isEmpty()) << "never handed to a program that might run it";
 }
 
 TEST_F(WebLinksTest, ForeignFilesOpenOnlyOnAClickAndAMissingOneIsReported) {
