@@ -193,7 +193,10 @@ bool DocumentCommands::OpenDocument(const QString& path, int encoding, host::Ope
     QString error;
     int errorNumber = 0;
     if (!CanOpenForLoad(resolved.fullPath, &error, &errorNumber)) {
-      ShowError(LoadErrorText(resolved.fullPath, error, errorNumber));
+      // A pipe or a device met while stepping through a list is passed over as a missing
+      // file is; opened by name, it is refused with the reason.
+      if (!flags.quietIfMissing || QFileInfo(resolved.fullPath).isFile())
+        ShowError(LoadErrorText(resolved.fullPath, error, errorNumber));
       return false;
     }
   }

@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
 #include <csignal>
 #include <sys/resource.h>
 
 #include "FileAccessOverride.h"
+#include "PipeGuard.h"
 #include "WindowFixture.h"
 #include "search/SearchEngine.h"
 #include "document/HSRichEdit.h"
@@ -556,6 +558,31 @@ TEST_F(LifecycleTest, ViewModeDisablesTextChangesAndNamesItsColours) {
   EXPECT_TRUE(w->menuItem("mnu_Other")->isEnabled());
   EXPECT_TRUE(replace->isEnabled());
   EXPECT_EQ(caption(0), host::MenuText(messages::CatalogEntry(2, 1)));
+  EXPECT_TRUE(w->close());
+}
+
+// A named pipe is no document: given on the command line or dropped later, it is refused
+// with the reason and never opened, so the window does not wait for a writer.
+TEST_F(LifecycleTest, ANamedPipeIsRefusedWithoutWaitingOnIt) {
+  const QString pipe = path("work/pipe.txt");
+  testsupport::PipeGuard guard(pipe, std::chrono::seconds(3));
+  ASSERT_TRUE(guard.made());
+  const QString refusal =
+      QStringLiteral("Ошибка при открытии файла '%1' !\r\nЭто не обычный файл: именованный канал (FIFO)").arg(pipe);
+  auto w = start({"/edit", pipe});
+  EXPECT_FALSE(guard.fired()) << "the window waited on the pipe";
+  EXPECT_EQ(lastMessage(), refusal);
+  EXPECT_TRUE(w->document().isNew);
+
+  testsupport::writeAll(path("work/a.txt"), "a");
+  ASSERT_TRUE(w->documentCommands().OpenDocument(path("work/a.txt"), -1));
+  const size_t before = dialogs_.shown().size();
+  Q_EMIT w->TextCmd()->DropFile({pipe});
+  EXPECT_FALSE(guard.fired()) << "the window waited on the pipe";
+  ASSERT_EQ(dialogs_.shown().size(), before + 1);
+  EXPECT_EQ(lastMessage(), refusal);
+  EXPECT_EQ(w->document().fullPath, path("work/a.txt")) << "the document stays";
+  EXPECT_EQ(w->TextCmd()->Text(), QStringLiteral("a"));
   EXPECT_TRUE(w->close());
 }
 
