@@ -297,7 +297,7 @@ void TextFileCommands::PropertiesCommand() {
       if (doc().textLoaded == 0 && !doc().isNew) {
         // A web document shown without its text: read it now to measure it.
         ctx_.status().SetLCaption(CatalogText(1, 0, {doc().fullPath}));
-        ctx_.documents().LoadText(false);
+        ctx_.documents().LoadText(false, encodings::EncodingOrigin::Inherited);
         doc().textLoaded = 1;
         if (doc().state == 0) ctx_.documents().ResetChange();
         ctx_.status().SetLCaption(QString());
