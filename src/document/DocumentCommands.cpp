@@ -405,7 +405,8 @@ bool DocumentCommands::SaveToPath(const QString& path) {
   // Save of an unchanged document has nothing to do; under a save dialog the user asked
   // for this file, perhaps in another encoding, and it is written.
   if (samePath && !IsModified() && !doc().isNew && ctx_.fileDialogs().mode == 0) return false;
-  if (doc().picture && ShownKind(doc()) != DocKind::Text) {
+  // A picture's text in the editor is no picture: written back, it would ruin the file.
+  if (doc().picture) {
     ShowMessage(ctx_.messages(), CatalogText(10, 4, {path}), platform::MsgIcon::Warning);
     doc().saveFailed = true;
     return false;

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QTimer>
 #include <QUrl>
 #include <chrono>
@@ -559,6 +560,40 @@ TEST_F(LifecycleTest, ViewModeDisablesTextChangesAndNamesItsColours) {
   EXPECT_TRUE(replace->isEnabled());
   EXPECT_EQ(caption(0), host::MenuText(messages::CatalogEntry(2, 1)));
   EXPECT_TRUE(w->close());
+}
+
+// A picture read into the editor as text can be looked at and changed, never written back
+// over the image: not by Save, nor by "Да" to the question on closing.
+TEST_F(LifecycleTest, APictureEditedAsTextIsNeverSavedOverTheImage) {
+  const QString picture = path("work/pic.png");
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(picture, "PNG"));
+  const QByteArray original = testsupport::readAll(picture);
+  auto w = start({"/edit", picture});
+  ASSERT_EQ(w->docKind(), document::DocKind::Text);
+  typeText(*w, QStringLiteral("x"));
+  const QString refusal = QStringLiteral(
+                              "Нельзя сохранить изменения в файле '%1'!\r\n\r\n"
+                              "Редактирование web-картинки приведет к нарушению формата файла!")
+                              .arg(picture);
+
+  dialogs_.answerMessage(MsgResult::Ok);
+  w->menuItem("mnu_Save")->trigger();
+  EXPECT_EQ(lastMessage(), refusal);
+  EXPECT_EQ(dialogs_.shown().back().icon, platform::MsgIcon::Warning);
+  EXPECT_EQ(testsupport::readAll(picture), original);
+  EXPECT_TRUE(w->documentCommands().IsModified());
+  EXPECT_TRUE(w->document().saveFailed);
+
+  dialogs_.answerMessage(MsgResult::Yes);  // save the changes?
+  dialogs_.answerMessage(MsgResult::Ok);
+  EXPECT_FALSE(w->close()) << "the refused save keeps the window";
+  EXPECT_EQ(lastMessage(), refusal);
+  EXPECT_EQ(testsupport::readAll(picture), original);
+  dialogs_.answerMessage(MsgResult::No);
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(testsupport::readAll(picture), original);
 }
 
 // A named pipe is no document: given on the command line or dropped later, it is refused
