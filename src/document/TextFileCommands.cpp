@@ -246,13 +246,18 @@ void TextFileCommands::SaveSelectionCommand(int mode) {
 
   const encodings::EncodingRow& encoding = enc.table[size_t(row)];
   const bool asRtf = row == encodings::kRowRtf;
-  const bool crOnly = encoding.kind == encodings::kKindMac;
   int codePage = encodings::ConversionCodePage(enc, row);
   if (codePage <= 0) codePage = enc.threadAnsiCodePage;
+  // Lines take the form of the file they join, so that it never mixes two; a new file
+  // takes the document's. Mac text always ends its lines with CR.
+  LineEnds ends = doc().lineEnds;
+  if (encoding.kind == encodings::kKindMac) ends = LineEnds::Cr;
+  else if (mode != kWriteReplaceSelection)
+    if (const std::optional<LineEnds> own = FileLineEnds(path, codePage)) ends = *own;
   EncodedText encoded;
   QString error;
   if (!asRtf) {
-    if (!EncodeText(TextCmd().SelText(), crOnly, codePage, encoded, &error)) {
+    if (!EncodeText(TextCmd().SelText(), ends, codePage, encoded, &error)) {
       ShowMessage(ctx_.messages(), CatalogText(14, 10, {path}) + kCrLf + error, platform::MsgIcon::Error);
       finish();
       return;
