@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <chrono>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 #include "FileAccessOverride.h"
@@ -559,6 +560,32 @@ TEST_F(LifecycleTest, ViewModeDisablesTextChangesAndNamesItsColours) {
   EXPECT_TRUE(w->menuItem("mnu_Other")->isEnabled());
   EXPECT_TRUE(replace->isEnabled());
   EXPECT_EQ(caption(0), host::MenuText(messages::CatalogEntry(2, 1)));
+  EXPECT_TRUE(w->close());
+}
+
+// The mode bits make a file read-only, not only what this process may do: root, who may
+// write anything, is asked as well.
+TEST_F(LifecycleTest, AFileWithoutWriteBitsAsksEvenWhenTheProcessCouldWriteIt) {
+  const QString file = path("work/ro.txt");
+  testsupport::writeAll(file, "x");
+  ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+  auto w = start({"/edit", file});
+  typeText(*w, QStringLiteral("y"));
+  const QString question =
+      QStringLiteral("Для файла '%1'\r\nустановлен атрибут: только для чтения!\r\n\r\nВсе равно сохранить?").arg(file);
+  dialogs_.answerMessage(MsgResult::No);
+  EXPECT_FALSE(w->documentCommands().SaveCommand());
+  EXPECT_EQ(lastMessage(), question);
+  EXPECT_EQ(testsupport::readAll(file), QByteArray("x"));
+  EXPECT_TRUE(w->document().saveFailed);
+
+  dialogs_.answerMessage(MsgResult::Yes);
+  ASSERT_TRUE(w->documentCommands().SaveCommand());
+  EXPECT_EQ(testsupport::readAll(file), QByteArray("xy"));
+  struct stat st;
+  ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u) << "the file stays read-only";
+  EXPECT_EQ(dialogs_.unanswered(), 0);
   EXPECT_TRUE(w->close());
 }
 

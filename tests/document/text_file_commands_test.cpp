@@ -367,12 +367,11 @@ TEST_F(PropertiesTest, TheBoxForASmallFile) {
 TEST_F(PropertiesTest, AttributesAndANewDocument) {
   const QString file = path("work/.hidden");
   auto w = openFile(file, "a");
-  QFile::setPermissions(file, QFileDevice::ReadOwner);
-  const bool readOnly = !QFileInfo(file).isWritable();  // root writes anyway
+  QFile::setPermissions(file, QFileDevice::ReadOwner);  // read-only by its mode, for root as well
   dialogs_.answerInput(std::nullopt);
   w->textFileCommands().PropertiesCommand();
-  EXPECT_TRUE(recording_.inputs.back().prompt.contains(readOnly ? QStringLiteral("Атрибуты: только для чтения, скрытый\r\n")
-                                                                : QStringLiteral("Атрибуты: скрытый\r\n")));
+  EXPECT_TRUE(recording_.inputs.back().prompt.contains(QStringLiteral("Атрибуты: только для чтения, скрытый\r\n")))
+      << recording_.inputs.back().prompt.toStdString();
   QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
   w->documentCommands().NewDocument();
