@@ -252,7 +252,7 @@ void TextFileCommands::SaveSelectionCommand(int mode) {
   // takes the document's. Mac text always ends its lines with CR.
   LineEnds ends = doc().lineEnds;
   if (encoding.kind == encodings::kKindMac) ends = LineEnds::Cr;
-  else if (mode != kWriteReplaceSelection)
+  else if (!asRtf && mode != kWriteReplaceSelection)
     if (const std::optional<LineEnds> own = FileLineEnds(path, codePage)) ends = *own;
   EncodedText encoded;
   QString error;
