@@ -21,6 +21,7 @@
 #include "platform/FileAccess.h"
 #include "platform/KeyState.h"
 #include "platform/PathNames.h"
+#include "platform/RegularFile.h"
 #include "platform/WriteAccess.h"
 #include "settings/IniValues.h"
 #include "settings/Settings.h"
@@ -127,8 +128,16 @@ int DocumentCommands::AskSaveChanges() {
   return answer;
 }
 
-bool DocumentCommands::LoadText(bool duringStartup, bool userChoseEncoding) {
+bool DocumentCommands::LoadText(bool duringStartup, encodings::EncodingOrigin origin) {
   encodings::EncodingState& enc = process().encoding;
+  if (origin == encodings::EncodingOrigin::Inherited && enc.currentEncoding >= 0) {
+    // The last document's encoding is no reason to read this file as what it plainly is not.
+    QByteArray head;
+    int err = 0;
+    platform::ReadRegularFileHead(doc().fullPath, encodings::kInheritedCheckBytes, head, err);
+    enc.currentEncoding = encodings::InheritedEncoding(enc, head, enc.currentEncoding);
+  }
+  const bool userChoseEncoding = origin == encodings::EncodingOrigin::ChosenByUser;
   TextCmd().SetAutoURLDetect(false);
   ApplyWrapSetting();
   streaming_ = true;
@@ -194,7 +203,10 @@ bool DocumentCommands::OpenDocument(const QString& path, int encoding, host::Ope
     QString error;
     int errorNumber = 0;
     if (!CanOpenForLoad(resolved.fullPath, &error, &errorNumber)) {
-      ShowError(LoadErrorText(resolved.fullPath, error, errorNumber));
+      // A pipe or a device met while stepping through a list is passed over as a missing
+      // file is; opened by name, it is refused with the reason.
+      if (!flags.quietIfMissing || QFileInfo(resolved.fullPath).isFile())
+        ShowError(LoadErrorText(resolved.fullPath, error, errorNumber));
       return false;
     }
   }
@@ -227,17 +239,25 @@ bool DocumentCommands::OpenDocument(const QString& path, int encoding, host::Ope
   } else {
     encodings::EncodingState& enc = process().encoding;
     int row = encoding;
+    using encodings::EncodingOrigin;
+    EncodingOrigin origin = flags.userChoseEncoding  ? EncodingOrigin::ChosenByUser
+                            : flags.inheritedEncoding ? EncodingOrigin::Inherited
+                                                      : EncodingOrigin::Given;
     if (encoding == encodings::kRowAutomatic) {
       const bool detect = setup().scanCode || flags.detect;
       row = detect ? encodings::kRowAutomatic : enc.currentEncoding;
+      if (!detect) origin = EncodingOrigin::Inherited;
       row = encodings::ApplyRtfExtensionRule(rtfMemory_, doc().extension, row, enc.lastRow, detect);
+      // An ".rtf" name asks for Rich Text Format itself.
+      if (row == encodings::kRowRtf && doc().extension.compare(u"rtf", Qt::CaseInsensitive) == 0)
+        origin = EncodingOrigin::Given;
     }
     enc.currentEncoding = row;
     doc().textLoaded = 0;
     if (!flags.forModeSwitch) ctx_.ApplyDocKind(DocKind::Text);
     RefreshCaption();
     ctx_.status().SetLCaption(CatalogText(1, 0, {doc().fullPath}));
-    ok = LoadText(!process().startupDone, flags.userChoseEncoding);
+    ok = LoadText(!process().startupDone, origin);
     doc().textLoaded = 1;
     doc().encoding = enc.currentEncoding;
   }
@@ -330,13 +350,18 @@ void DocumentCommands::OpenCommand() {
   request.encodingIndex = start + 1;
   request.showPreview = true;
   request.previewOn = ctx_.fileDialogs().previewOn;
-  // Entry 0 is "Авто-определение": choosing it asks for detection.
-  request.preview = [this](const QString& path, int index) { FileOpen(path, index - 1, {.detect = index == 0}); };
+  // Entry 0 is "Авто-определение": choosing it asks for detection. A box left where it
+  // started names no encoding for this file.
+  const int startIndex = request.encodingIndex;
+  request.preview = [this, startIndex](const QString& path, int index) {
+    FileOpen(path, index - 1, {.detect = index == 0, .inheritedEncoding = index == startIndex});
+  };
   ctx_.fileDialogs().mode = 1;
   const auto chosen = ctx_.messages().dialogs->fileDialog(request);
   ctx_.fileDialogs().mode = 0;
   if (!chosen) return;
   ctx_.fileDialogs().openEncoding = chosen->encodingIndex - 1;
+  const bool boxLeftAsItWas = chosen->encodingIndex == startIndex;
   ctx_.fileDialogs().previewOn = chosen->previewOn;
   ctx_.fileLists().SetCurrentFilter(chosen->filterIndex);
   if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
@@ -345,7 +370,8 @@ void DocumentCommands::OpenCommand() {
     return;
   }
   FileOpen(chosen->path, ctx_.fileDialogs().openEncoding,
-           {.detect = ctx_.fileDialogs().openEncoding == encodings::kRowAutomatic});
+           {.detect = ctx_.fileDialogs().openEncoding == encodings::kRowAutomatic,
+            .inheritedEncoding = boxLeftAsItWas});
 }
 
 void DocumentCommands::ReopenCommand() {
@@ -382,7 +408,8 @@ bool DocumentCommands::SaveToPath(const QString& path) {
   // Save of an unchanged document has nothing to do; under a save dialog the user asked
   // for this file, perhaps in another encoding, and it is written.
   if (samePath && !IsModified() && !doc().isNew && ctx_.fileDialogs().mode == 0) return false;
-  if (doc().picture && ShownKind(doc()) != DocKind::Text) {
+  // A picture's text in the editor is no picture: written back, it would ruin the file.
+  if (doc().picture) {
     ShowMessage(ctx_.messages(), CatalogText(10, 4, {path}), platform::MsgIcon::Warning);
     doc().saveFailed = true;
     return false;

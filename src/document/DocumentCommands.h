@@ -42,7 +42,8 @@ class DocumentCommands : public host::FeatureModule, public host::DocumentServic
   bool OpenDocument(const QString& path, int encoding, host::OpenFlags flags = {}) override;
   void NewDocument() override;
   void OpenStartupDocument(const QString& path) override;
-  bool LoadText(bool duringStartup, bool userChoseEncoding = false) override;
+  bool LoadText(bool duringStartup,
+                encodings::EncodingOrigin origin = encodings::EncodingOrigin::Given) override;
   bool IsModified() const override;
   int AskSaveChanges() override;
   bool SaveCommand() override;

@@ -246,13 +246,18 @@ void TextFileCommands::SaveSelectionCommand(int mode) {
 
   const encodings::EncodingRow& encoding = enc.table[size_t(row)];
   const bool asRtf = row == encodings::kRowRtf;
-  const bool crOnly = encoding.kind == encodings::kKindMac;
   int codePage = encodings::ConversionCodePage(enc, row);
   if (codePage <= 0) codePage = enc.threadAnsiCodePage;
+  // Lines take the form of the file they join, so that it never mixes two; a new file
+  // takes the document's. Mac text always ends its lines with CR.
+  LineEnds ends = doc().lineEnds;
+  if (encoding.kind == encodings::kKindMac) ends = LineEnds::Cr;
+  else if (!asRtf && mode != kWriteReplaceSelection)
+    if (const std::optional<LineEnds> own = FileLineEnds(path, codePage)) ends = *own;
   EncodedText encoded;
   QString error;
   if (!asRtf) {
-    if (!EncodeText(TextCmd().SelText(), crOnly, codePage, encoded, &error)) {
+    if (!EncodeText(TextCmd().SelText(), ends, codePage, encoded, &error)) {
       ShowMessage(ctx_.messages(), CatalogText(14, 10, {path}) + kCrLf + error, platform::MsgIcon::Error);
       finish();
       return;
@@ -297,7 +302,7 @@ void TextFileCommands::PropertiesCommand() {
       if (doc().textLoaded == 0 && !doc().isNew) {
         // A web document shown without its text: read it now to measure it.
         ctx_.status().SetLCaption(CatalogText(1, 0, {doc().fullPath}));
-        ctx_.documents().LoadText(false);
+        ctx_.documents().LoadText(false, encodings::EncodingOrigin::Inherited);
         doc().textLoaded = 1;
         if (doc().state == 0) ctx_.documents().ResetChange();
         ctx_.status().SetLCaption(QString());

@@ -178,19 +178,45 @@ bool WriteFileBytes(const QString& path, const QByteArray& bytes, int mode, bool
                      error);
 }
 
-bool EncodeText(QStringView text, bool crOnly, int codePage, EncodedText& out, QString* error) {
+bool EncodeText(QStringView text, LineEnds ends, int codePage, EncodedText& out, QString* error) {
   platform::CodePageConverter converter(codePage);
   if (!converter.isValid()) {
     setError(error, QStringLiteral("Кодовая страница %1 недоступна").arg(codePage));
     return false;
   }
-  if (crOnly) out.data = converter.encode(text.toString().replace(QLatin1String("\r\n"), QLatin1String("\r")), true);
+  const QString lineEnd = ends == LineEnds::Cr ? QStringLiteral("\r") : ends == LineEnds::Lf ? QStringLiteral("\n")
+                                                                                        : QStringLiteral("\r\n");
+  if (ends != LineEnds::CrLf) out.data = converter.encode(text.toString().replace(QLatin1String("\r\n"), lineEnd), true);
   else out.data = converter.encode(text, true);
   out.firstLost = converter.firstLostCharacter();
   converter.reset();
-  out.lineBreak = converter.encode(crOnly ? QStringLiteral("\r") : QStringLiteral("\r\n"), true);
+  out.lineBreak = converter.encode(lineEnd, true);
   out.mark = codePage == 1200 ? kUnicodeMark : QByteArray();
   return true;
+}
+
+std::optional<LineEnds> FileLineEnds(const QString& path, int codePage) {
+  int err = 0;
+  Fd file;
+  file.fd = platform::OpenRegularFile(path, err);
+  platform::CodePageConverter converter(codePage);
+  if (file.fd < 0 || !converter.isValid()) return std::nullopt;
+  char block[65536];
+  QString piece;
+  bool crBefore = false;  // the last character seen is a CR: what follows decides
+  for (;;) {
+    const ssize_t n = ::read(file.fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    const bool end = n <= 0;
+    piece.clear();
+    converter.decodeAppend(block, end ? 0 : n, end, piece);
+    for (const QChar c : std::as_const(piece)) {
+      if (crBefore) return c == u'\n' ? LineEnds::CrLf : LineEnds::Cr;
+      if (c == u'\n') return LineEnds::Lf;
+      crBefore = c == u'\r';
+    }
+    if (end) return crBefore ? std::optional<LineEnds>(LineEnds::Cr) : std::nullopt;
+  }
 }
 
 bool WriteEncodedText(const QString& path, const EncodedText& text, int mode, QString* error) {
@@ -200,7 +226,8 @@ bool WriteEncodedText(const QString& path, const EncodedText& text, int mode, QS
 
 bool WriteTextFile(const QString& path, QStringView text, int mode, bool crOnly, int codePage, QString* error) {
   EncodedText encoded;
-  return EncodeText(text, crOnly, codePage, encoded, error) && WriteEncodedText(path, encoded, mode, error);
+  return EncodeText(text, crOnly ? LineEnds::Cr : LineEnds::CrLf, codePage, encoded, error) &&
+         WriteEncodedText(path, encoded, mode, error);
 }
 
 QString SizeText(qint64 bytes) {

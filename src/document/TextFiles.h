@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <optional>
+
+#include "document/DocumentState.h"
 
 #include "encodings/EncodingTable.h"
 
@@ -52,9 +55,10 @@ QString ReadTextFile(const QString& path, int& encodingRow, const encodings::Enc
 bool WriteFileBytes(const QString& path, const QByteArray& bytes, int mode, bool crOnly,
                     QString* error = nullptr);
 
-// Text encoded for a file: codePage a Windows code page (1200 is UTF-16 LE); crOnly: every
-// CR LF becomes CR. Characters the code page cannot hold become '?'; firstLost names the
-// first of them (0 when every one fits), so that the caller can ask before writing.
+// Text encoded for a file: codePage a Windows code page (1200 is UTF-16 LE); every CR LF
+// of the text becomes the line end of ends. Characters the code page cannot hold become
+// '?'; firstLost names the first of them (0 when every one fits), so that the caller can
+// ask before writing.
 struct EncodedText {
   QByteArray data;
   QByteArray lineBreak;  // mode 3's break in the same encoding
@@ -62,7 +66,11 @@ struct EncodedText {
   char32_t firstLost = 0;
 };
 // False, with *error, when the code page cannot be converted.
-bool EncodeText(QStringView text, bool crOnly, int codePage, EncodedText& out, QString* error = nullptr);
+bool EncodeText(QStringView text, LineEnds ends, int codePage, EncodedText& out, QString* error = nullptr);
+
+// The line ends of the text a regular file holds, read in codePage: those of its first
+// line end. None for a file that is missing, unreadable, not regular or has no line end.
+std::optional<LineEnds> FileLineEnds(const QString& path, int codePage);
 
 // Writes encoded text in the given mode. UTF-16 gets the mark FF FE when the file is
 // replaced, or when it is appended to but was missing or empty; never a second one. On

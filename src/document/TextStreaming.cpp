@@ -1,11 +1,12 @@
 #include "document/TextStreaming.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "document/HSRichEdit.h"
 #include "document/RtfReader.h"
@@ -13,6 +14,7 @@
 #include "document/TextMirror.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePageConverter.h"
+#include "platform/RegularFile.h"
 
 namespace tvx::document {
 namespace {
@@ -24,17 +26,22 @@ constexpr qint64 kPreviewBytes = 4090;
 constexpr qint64 kPreviewBlock = 4096;  // a preview reads no more than it shows
 constexpr qint64 kLoadAllLimit = 999999;
 
-// Opens the file a load reads, or says why it cannot (a folder opens on Linux).
-bool OpenForLoad(QFile& file, LoadResult& r) {
-  if (QFileInfo(file.fileName()).isDir()) {
-    r.errorNumber = EISDIR;
-    r.error = qt_error_string(EISDIR);
+// Opens the file a load reads, or says why it cannot. Only a regular file is opened: a
+// folder opens on Linux, and opening a pipe waits for a writer that may never come.
+bool OpenForLoad(const QString& path, QFile& file, LoadResult& r) {
+  int err = 0;
+  struct stat st;
+  const int fd = platform::OpenRegularFile(path, err, &st);
+  if (fd < 0) {
+    const bool special = err == EINVAL && !S_ISREG(st.st_mode);
+    r.errorNumber = special ? 0 : err;
+    r.error = special ? platform::NotRegularFileText(st.st_mode) : qt_error_string(err);
     return false;
   }
-  errno = 0;
-  if (!file.open(QIODevice::ReadOnly)) {
-    r.errorNumber = errno;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    r.errorNumber = EIO;
     r.error = file.errorString();
+    ::close(fd);
     return false;
   }
   r.fileSize = file.size();
@@ -80,9 +87,9 @@ class LineEndsSniffer {
 }  // namespace
 
 bool CanOpenForLoad(const QString& path, QString* error, int* errorNumber) {
-  QFile file(path);
+  QFile file;
   LoadResult r;
-  if (OpenForLoad(file, r)) return true;
+  if (OpenForLoad(path, file, r)) return true;
   if (error) *error = r.error;
   if (errorNumber) *errorNumber = r.errorNumber;
   return false;
@@ -109,8 +116,8 @@ LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::Encodi
                         encodings::DetectionTables& tables, const StreamHooks& hooks,
                         bool userChoseEncoding) {
   LoadResult r;
-  QFile file(path);
-  if (!OpenForLoad(file, r)) return r;
+  QFile file;
+  if (!OpenForLoad(path, file, r)) return r;
 
   if (state.currentGroup == -1 && state.currentEncoding == encodings::kRowAutomatic)
     state.currentEncoding = state.lastRow;
@@ -207,8 +214,8 @@ LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::Encodi
 
 LoadResult LoadRtfFromFile(HSRichEdit& edit, const QString& path, int ansiCodePage, const StreamHooks& hooks) {
   LoadResult r;
-  QFile file(path);
-  if (!OpenForLoad(file, r)) return r;
+  QFile file;
+  if (!OpenForLoad(path, file, r)) return r;
   // A preview shows what the head of the file holds, as for text.
   const QByteArray data = hooks.previewOnly ? file.read(kPreviewBlock) : file.readAll();
   if (file.error() != QFileDevice::NoError) {

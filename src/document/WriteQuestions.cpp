@@ -12,7 +12,7 @@ using messages::CatalogText;
 QStringList AttributeNames(const QFileInfo& info) {
   QStringList attributes;
   if (!info.exists()) return attributes;
-  if (!platform::IsWritableByUser(info.filePath())) attributes << CatalogEntry(14, 5);
+  if (platform::IsReadOnlyFile(info.filePath())) attributes << CatalogEntry(14, 5);
   if (info.fileName().startsWith(u'.')) attributes << CatalogEntry(14, 6);
   return attributes;
 }

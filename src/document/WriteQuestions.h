@@ -10,7 +10,7 @@
 
 namespace tvx::document {
 
-// "только чтение", "скрытый" of an existing file: not writable for the user, a leading dot.
+// "только чтение", "скрытый" of an existing file: read-only by its mode or for the user, a leading dot.
 QStringList AttributeNames(const QFileInfo& info);
 // The question before writing over a read-only or hidden file; true to go on.
 bool ConfirmAttributes(const messages::MessageHost& host, const QString& path);

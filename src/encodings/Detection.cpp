@@ -59,10 +59,9 @@ int macRow(const EncodingState& state) {
   return kRowSystem;
 }
 
-// True when sample is UTF-8 with at least one multi-byte character. The sample may end
-// inside a character (a block or ScanLen cuts it anywhere): such a last sequence is left
-// out rather than taken for an error.
-bool isMultiByteUtf8(QByteArrayView sample) {
+// The sample without a last UTF-8 sequence that it cuts short: a block or ScanLen ends it
+// anywhere, and what is cut off is no error.
+QByteArrayView withoutCutCharacter(QByteArrayView sample) {
   qsizetype end = sample.size();
   for (qsizetype i = end - 1; i >= 0 && i >= end - 3; --i) {
     const uchar c = uchar(sample[i]);
@@ -70,9 +69,25 @@ bool isMultiByteUtf8(QByteArrayView sample) {
     if (c >= 0xC2 && c <= 0xF4 && end - i < (c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2)) end = i;
     break;
   }
-  const QByteArray whole = QByteArray::fromRawData(sample.data(), end);
-  return platform::isValidUtf8(whole) &&
-         std::any_of(whole.begin(), whole.end(), [](char c) { return uchar(c) >= 0x80; });
+  return sample.first(end);
+}
+
+bool isValidUtf8UpToCut(QByteArrayView sample) {
+  const QByteArrayView whole = withoutCutCharacter(sample);
+  return platform::isValidUtf8(QByteArray::fromRawData(whole.data(), whole.size()));
+}
+
+bool hasHighBytes(QByteArrayView bytes) {
+  return std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; });
+}
+
+bool hasRtfHead(QByteArrayView bytes) {
+  return bytes.size() > 5 && QByteArrayView(bytes.first(5)).compare("{\\rtf", Qt::CaseInsensitive) == 0;
+}
+
+// True when sample is UTF-8 with at least one multi-byte character.
+bool isMultiByteUtf8(QByteArrayView sample) {
+  return hasHighBytes(withoutCutCharacter(sample)) && isValidUtf8UpToCut(sample);
 }
 
 }  // namespace
@@ -106,8 +121,7 @@ int DetectEncoding(EncodingState& state, DetectionTables& tables, QByteArrayView
                    bool scanDosT) {
   if (state.detectionTablesStale) LoadDetectionTables(state, tables);
   const qsizetype count = bytes.size();
-  if (count > 5 && QByteArrayView(bytes.first(5)).compare("{\\rtf", Qt::CaseInsensitive) == 0)
-    return kRowRtf;
+  if (hasRtfHead(bytes)) return kRowRtf;
   if (state.currentGroup == -1) return kRowSystem;
 
   const size_t rows = std::min(state.table.size(), tables.weights.size());
@@ -124,22 +138,20 @@ int DetectEncoding(EncodingState& state, DetectionTables& tables, QByteArrayView
 
   const int n = int(std::min<qsizetype>(count, tables.scanLen));
   auto at = [&](int i) -> int { return i < n ? int(uchar(bytes[i])) : 0; };  // two zeros follow
-  const int utf8Mark = byteValue(tables, kRowUtf8, 1);
+  // UTF-8 is judged on the whole sample: one letter that looks like UTF-8 says little,
+  // and a sample that is not valid UTF-8 cannot be it, whatever its bytes score.
+  const bool utf8Rule = byteValue(tables, kRowUtf8, 1) != 0;
+  if (utf8Rule && isMultiByteUtf8(bytes.first(n))) return kRowUtf8;
   const int utf7Mark = byteValue(tables, kRowUtf7, 1);
   const int utf7Next = byteValue(tables, kRowUtf7, 2);
-  bool crSeen = false, utf8Seen = false, utf7Seen = false;
+  bool crSeen = false, utf7Seen = false;
 
   for (int i = 0; i <= n; ++i) {
     const int c = at(i);
     if (c == 13) {
       if (state.currentEncoding == kRowUnicode || crSeen) continue;
-      // CR-only line ends say Mac only when the text is not valid multi-byte UTF-8.
-      if (at(i + 1) != 10)
-        return utf8Mark != 0 && isMultiByteUtf8(bytes.first(n)) ? kRowUtf8 : macRow(state);
+      if (at(i + 1) != 10) return macRow(state);
       crSeen = true;
-    } else if (utf8Mark != 0 && c == utf8Mark && !utf8Seen) {
-      if (i < n - 3 && at(i + 2) == utf8Mark) return kRowUtf8;
-      utf8Seen = true;
     } else if (utf7Mark != 0 && utf7Next != 0 && c == utf7Mark && !utf7Seen) {
       if (0 < i && i < n - 3 && at(i + 1) == utf7Next && at(i - 1) == 32 && at(i + 2) != 32)
         return kRowUtf7;
@@ -154,6 +166,8 @@ int DetectEncoding(EncodingState& state, DetectionTables& tables, QByteArrayView
     score(8) += score(7);
     score(7) = 0;
   }
+  // The sample is no UTF-8 by now; the bytes that row lists still count for no other row.
+  if (rows > size_t(kRowUtf8)) score(kRowUtf8) = 0;
   int best = kRowSystem, bestScore = 0;
   for (size_t r = 0; r < rows; ++r)
     if (score(r) > bestScore) {
@@ -161,6 +175,31 @@ int DetectEncoding(EncodingState& state, DetectionTables& tables, QByteArrayView
       bestScore = score(r);
     }
   return best;
+}
+
+int InheritedEncoding(const EncodingState& state, QByteArrayView head, int inheritedRow) {
+  if (isMultiByteUtf8(head)) return kRowUtf8;
+  const bool rtfHead = hasRtfHead(head);
+  bool fits = true;
+  switch (inheritedRow) {
+    case kRowUtf8:
+      fits = isValidUtf8UpToCut(head);
+      break;
+    case kRowUtf7:
+      fits = !hasHighBytes(head);
+      break;
+    case kRowUnicode:
+      fits = head.isEmpty() || head.startsWith("\xFF\xFE");
+      break;
+    case kRowRtf:
+      fits = head.isEmpty() || rtfHead;
+      break;
+    default:
+      break;
+  }
+  if (fits) return inheritedRow;
+  if (state.currentGroup == -1) return rtfHead ? kRowRtf : kRowSystem;
+  return kRowAutomatic;
 }
 
 DetectionTables& ProcessDetectionTables() {

@@ -1,8 +1,8 @@
 #pragma once
 // Automatic encoding detection: which row of the encoding table a text is in, decided
-// from its first block by a few fixed rules (RTF head, a lone first CR unless the bytes
-// are multi-byte UTF-8, UTF-8 and UTF-7 marks) and by counting characteristic byte values
-// listed per row in "MultiCode.ini".
+// from its first block by a few fixed rules (RTF head, a sample that is valid multi-byte
+// UTF-8 as a whole, a lone first CR, the UTF-7 mark) and by counting characteristic byte
+// values listed per row in "MultiCode.ini".
 #include <QByteArrayView>
 #include <QString>
 #include <vector>
@@ -43,6 +43,23 @@ int DetectEncoding(EncodingState& state, DetectionTables& tables, QByteArrayView
 
 // The process-wide tables (alongside the process-wide EncodingState).
 DetectionTables& ProcessDetectionTables();
+
+// Where the encoding a file is read in comes from.
+enum class EncodingOrigin {
+  Given,         // the document's own: a reopen, detection, a choice made in a dialog
+  Inherited,     // the document before's, kept with detection off
+  ChosenByUser,  // just picked for this very file: not even a byte-order mark overrides it
+};
+
+// How much of a file an inherited encoding is checked against.
+constexpr int kInheritedCheckBytes = 1 << 20;
+
+// The row a file is read in that would inherit inheritedRow; head holds its first bytes.
+// Valid UTF-8 with multi-byte characters is UTF-8 whatever came before. A head that cannot
+// be in the inherited form (UTF-8 or UTF-7 it does not decode as, UTF-16 without its
+// mark, Rich Text Format without its head) is detected instead: kRowAutomatic, or with
+// all code pages chosen, the row detection gives there. Otherwise inheritedRow.
+int InheritedEncoding(const EncodingState& state, QByteArrayView head, int inheritedRow);
 
 // Rich Text Format chosen by a document's extension: the encoding in force is kept
 // while ".rtf" documents are open and given back to the next other document opened

@@ -368,7 +368,7 @@ void FileListCommands::Rebuild(bool force) {
   const int n = int(entries_.size());
   const ListMenu menu = BuildListMenu(
       entries_, position_, ListView(view_), [this](const QString& e) { return NamesShown(e); },
-      [](const QString& e) { return QFileInfo::exists(WithoutAnchor(e)); }, CatalogEntry(13, 2),
+      [](const QString& e) { return QFileInfo(WithoutAnchor(e)).isFile(); }, CatalogEntry(13, 2),
       CatalogText(4, 7, {QString::number(n - kListMenuItems)}));
   for (int i = 1;; ++i) {
     QAction* a = ctx_.menuItem(QStringLiteral("mnu_ListFile(%1)").arg(i));

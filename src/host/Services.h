@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "encodings/Detection.h"
+
 namespace tvx::host {
 
 // How an open of a document came about.
@@ -18,6 +20,9 @@ struct OpenFlags {
   bool detect = false;         // "Авто-определение" chosen by the user: detect whatever "ScanCode" says
   bool userChoseEncoding = false;  // the encoding was just picked for this file: a byte-order mark does not override it
   bool quietIfMissing = false;  // a missing file is not reported: the caller stepping through a list speaks instead
+  // The encoding given is the document before's, not one chosen for this file (an encoding
+  // box left as it was): a text plainly in another is read in that one.
+  bool inheritedEncoding = false;
 };
 
 // Values the file dialogs keep for the life of the window.
@@ -43,7 +48,8 @@ class DocumentService {
   // The document named on the command line; a new document when it cannot be opened.
   virtual void OpenStartupDocument(const QString& path) = 0;
   // Reads the document's file into the editor with the current encoding.
-  virtual bool LoadText(bool duringStartup, bool userChoseEncoding = false) = 0;
+  virtual bool LoadText(bool duringStartup,
+                        encodings::EncodingOrigin origin = encodings::EncodingOrigin::Given) = 0;
   virtual bool IsModified() const = 0;
   // 0 cancel, 1 save, 2 go on without saving.
   virtual int AskSaveChanges() = 0;

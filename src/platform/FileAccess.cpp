@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/AtomicFile.h"
@@ -11,6 +12,12 @@ namespace tvx::platform {
 
 bool IsWritableByUser(const QString& path) {
   return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+bool IsReadOnlyFile(const QString& path) {
+  struct stat st;
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || !IsWritableByUser(path);
 }
 
 bool CopyFileReplacing(const QString& from, const QString& to, QString* error) {

@@ -9,6 +9,11 @@ namespace tvx::platform {
 // which uses the real ones and calls every file writable for root.
 bool IsWritableByUser(const QString& path);
 
+// The read-only attribute of an existing file: its mode grants nobody the right to write,
+// or the process may not write it. Root may write any file, yet a file of mode 0444 is
+// still one its owner meant to keep.
+bool IsReadOnlyFile(const QString& path);
+
 // Copies from to a temporary file beside to and renames it over to, so that a failed
 // copy leaves an existing target as it was; the copy gets from's permissions. On failure
 // *error holds the system's description of the step that failed.

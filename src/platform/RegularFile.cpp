@@ -42,32 +42,80 @@ bool readOpen(int fd, qint64 maxBytes, qint64 sizeHint, QByteArray& bytes, int& 
 
 }  // namespace
 
-bool ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& bytes, int& err, struct stat* info) {
-  bytes.clear();
+int OpenRegularFile(const QString& path, int& err, struct stat* info) {
   const QByteArray native = QFile::encodeName(path);
   struct stat st;
   if (::stat(native.constData(), &st) != 0) {
     err = errno;
-    return false;
+    return -1;
   }
+  if (info) *info = st;
   if (!S_ISREG(st.st_mode)) {
     err = notRegularError(st);
-    return false;
+    return -1;
   }
   // O_NONBLOCK: should the name become a pipe meanwhile, opening it must not wait.
   const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     err = errno;
-    return false;
+    return -1;
   }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    err = S_ISREG(st.st_mode) ? errno : notRegularError(st);
+    ::close(fd);
+    return -1;
+  }
+  if (info) *info = st;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+QString NotRegularFileText(mode_t mode) {
+  QString kind;
+  if (S_ISDIR(mode)) kind = QStringLiteral("папка");
+  else if (S_ISFIFO(mode)) kind = QStringLiteral("именованный канал (FIFO)");
+  else if (S_ISSOCK(mode)) kind = QStringLiteral("сокет");
+  else if (S_ISCHR(mode) || S_ISBLK(mode)) kind = QStringLiteral("устройство");
+  else return QStringLiteral("Это не обычный файл");
+  return QStringLiteral("Это не обычный файл: ") + kind;
+}
+
+bool ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& bytes, int& err, struct stat* info) {
+  bytes.clear();
+  struct stat st;
+  const int fd = OpenRegularFile(path, err, &st);
+  if (fd < 0) return false;
   bool ok = false;
-  if (::fstat(fd, &st) != 0) err = errno;
-  else if (!S_ISREG(st.st_mode)) err = notRegularError(st);
-  else if (st.st_size > maxBytes) err = EFBIG;
+  if (st.st_size > maxBytes) err = EFBIG;
   else ok = readOpen(fd, maxBytes, st.st_size, bytes, err);
   ::close(fd);
   if (!ok) bytes.clear();
   else if (info) *info = st;
+  return ok;
+}
+
+bool ReadRegularFileHead(const QString& path, qint64 maxBytes, QByteArray& bytes, int& err) {
+  bytes.clear();
+  struct stat st;
+  const int fd = OpenRegularFile(path, err, &st);
+  if (fd < 0) return false;
+  bytes.resize(qsizetype(std::min<qint64>(std::max<qint64>(st.st_size, 0), maxBytes)));
+  qsizetype used = 0;
+  bool ok = true;
+  while (used < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      err = errno;
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    used += n;
+  }
+  ::close(fd);
+  bytes.truncate(ok ? used : 0);
   return ok;
 }
 

@@ -4,12 +4,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 #include "FileAccessOverride.h"
+#include "PipeGuard.h"
 #include "WindowFixture.h"
 #include "search/SearchEngine.h"
 #include "document/HSRichEdit.h"
@@ -556,6 +560,91 @@ TEST_F(LifecycleTest, ViewModeDisablesTextChangesAndNamesItsColours) {
   EXPECT_TRUE(w->menuItem("mnu_Other")->isEnabled());
   EXPECT_TRUE(replace->isEnabled());
   EXPECT_EQ(caption(0), host::MenuText(messages::CatalogEntry(2, 1)));
+  EXPECT_TRUE(w->close());
+}
+
+// The mode bits make a file read-only, not only what this process may do: root, who may
+// write anything, is asked as well.
+TEST_F(LifecycleTest, AFileWithoutWriteBitsAsksEvenWhenTheProcessCouldWriteIt) {
+  const QString file = path("work/ro.txt");
+  testsupport::writeAll(file, "x");
+  ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+  auto w = start({"/edit", file});
+  typeText(*w, QStringLiteral("y"));
+  const QString question =
+      QStringLiteral("Для файла '%1'\r\nустановлен атрибут: только для чтения!\r\n\r\nВсе равно сохранить?").arg(file);
+  dialogs_.answerMessage(MsgResult::No);
+  EXPECT_FALSE(w->documentCommands().SaveCommand());
+  EXPECT_EQ(lastMessage(), question);
+  EXPECT_EQ(testsupport::readAll(file), QByteArray("x"));
+  EXPECT_TRUE(w->document().saveFailed);
+
+  dialogs_.answerMessage(MsgResult::Yes);
+  ASSERT_TRUE(w->documentCommands().SaveCommand());
+  EXPECT_EQ(testsupport::readAll(file), QByteArray("xy"));
+  struct stat st;
+  ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u) << "the file stays read-only";
+  EXPECT_EQ(dialogs_.unanswered(), 0);
+  EXPECT_TRUE(w->close());
+}
+
+// A picture read into the editor as text can be looked at and changed, never written back
+// over the image: not by Save, nor by "Да" to the question on closing.
+TEST_F(LifecycleTest, APictureEditedAsTextIsNeverSavedOverTheImage) {
+  const QString picture = path("work/pic.png");
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(picture, "PNG"));
+  const QByteArray original = testsupport::readAll(picture);
+  auto w = start({"/edit", picture});
+  ASSERT_EQ(w->docKind(), document::DocKind::Text);
+  typeText(*w, QStringLiteral("x"));
+  const QString refusal = QStringLiteral(
+                              "Нельзя сохранить изменения в файле '%1'!\r\n\r\n"
+                              "Редактирование web-картинки приведет к нарушению формата файла!")
+                              .arg(picture);
+
+  dialogs_.answerMessage(MsgResult::Ok);
+  w->menuItem("mnu_Save")->trigger();
+  EXPECT_EQ(lastMessage(), refusal);
+  EXPECT_EQ(dialogs_.shown().back().icon, platform::MsgIcon::Warning);
+  EXPECT_EQ(testsupport::readAll(picture), original);
+  EXPECT_TRUE(w->documentCommands().IsModified());
+  EXPECT_TRUE(w->document().saveFailed);
+
+  dialogs_.answerMessage(MsgResult::Yes);  // save the changes?
+  dialogs_.answerMessage(MsgResult::Ok);
+  EXPECT_FALSE(w->close()) << "the refused save keeps the window";
+  EXPECT_EQ(lastMessage(), refusal);
+  EXPECT_EQ(testsupport::readAll(picture), original);
+  dialogs_.answerMessage(MsgResult::No);
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(testsupport::readAll(picture), original);
+}
+
+// A named pipe is no document: given on the command line or dropped later, it is refused
+// with the reason and never opened, so the window does not wait for a writer.
+TEST_F(LifecycleTest, ANamedPipeIsRefusedWithoutWaitingOnIt) {
+  const QString pipe = path("work/pipe.txt");
+  testsupport::PipeGuard guard(pipe, std::chrono::seconds(3));
+  ASSERT_TRUE(guard.made());
+  const QString refusal =
+      QStringLiteral("Ошибка при открытии файла '%1' !\r\nЭто не обычный файл: именованный канал (FIFO)").arg(pipe);
+  auto w = start({"/edit", pipe});
+  EXPECT_FALSE(guard.fired()) << "the window waited on the pipe";
+  EXPECT_EQ(lastMessage(), refusal);
+  EXPECT_TRUE(w->document().isNew);
+
+  testsupport::writeAll(path("work/a.txt"), "a");
+  ASSERT_TRUE(w->documentCommands().OpenDocument(path("work/a.txt"), -1));
+  const size_t before = dialogs_.shown().size();
+  Q_EMIT w->TextCmd()->DropFile({pipe});
+  EXPECT_FALSE(guard.fired()) << "the window waited on the pipe";
+  ASSERT_EQ(dialogs_.shown().size(), before + 1);
+  EXPECT_EQ(lastMessage(), refusal);
+  EXPECT_EQ(w->document().fullPath, path("work/a.txt")) << "the document stays";
+  EXPECT_EQ(w->TextCmd()->Text(), QStringLiteral("a"));
   EXPECT_TRUE(w->close());
 }
 

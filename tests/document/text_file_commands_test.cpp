@@ -187,11 +187,12 @@ TEST_F(FileCommandsTest, SaveAndAppendTheSelectionLeaveTheDocumentAlone) {
 
   dialogs_.answerFile(chosen(out, row(encodings::kKindWin)));
   w->textFileCommands().SaveSelectionCommand(3);
-  EXPECT_EQ(testsupport::readAll(out), cp1251(QStringLiteral("два\r\nдва")));
+  // Neither file has a line end: the break is the document's (LF, as a new text's).
+  EXPECT_EQ(testsupport::readAll(out), cp1251(QStringLiteral("два\nдва")));
   EXPECT_EQ(recording_.files.back().fileName, QStringLiteral("out.txt"));
   dialogs_.answerFile(chosen(out, row(encodings::kKindWin)));
   w->textFileCommands().SaveSelectionCommand(2);
-  EXPECT_EQ(testsupport::readAll(out), cp1251(QStringLiteral("два\r\nдвадва")));
+  EXPECT_EQ(testsupport::readAll(out), cp1251(QStringLiteral("два\nдвадва")));
 
   testsupport::writeAll(path("work/empty.txt"), "");
   dialogs_.answerFile(chosen(path("work/empty.txt"), row(encodings::kKindWin)));
@@ -247,6 +248,39 @@ TEST_F(FileCommandsTest, NothingSelectedAsksAndEncodingsShapeTheBytes) {
   EXPECT_FALSE(rtf.contains("\\'f2")) << "only the selection";
   EXPECT_EQ(dialogs_.unanswered(), 0);
   EXPECT_FALSE(w->documentCommands().IsModified());
+  EXPECT_TRUE(w->close());
+}
+
+// Appended lines take the line ends of the file they join, so that it never holds two
+// kinds; a file without any takes the document's.
+TEST_F(FileCommandsTest, AppendedLinesTakeTheLineEndsOfTheFileTheyJoin) {
+  auto w = openFile(path("work/doc.txt"), "one\ntwo\nthree\n");
+  const QString target = path("work/joined.txt");
+  const QByteArray mark("\xFF\xFE", 2);
+  const int win = row(encodings::kKindWin);
+  struct Case {
+    const char* name;
+    QByteArray before;
+    int row;
+    int mode;
+    QByteArray after;
+  } cases[] = {
+      {"LF file, appended", "a\nb\n", win, 2, "a\nb\none\ntwo"},
+      {"LF file, on a new line", "a\nb", win, 3, "a\nb\none\ntwo"},
+      {"CR LF file, on a new line", "a\r\nb", win, 3, "a\r\nb\r\none\r\ntwo"},
+      {"CR file, on a new line", "a\rb", win, 3, "a\rb\rone\rtwo"},
+      {"UTF-16 file with LF", mark + utf16(QStringLiteral("a\nb")), encodings::kRowUnicode, 3,
+       mark + utf16(QStringLiteral("a\nb\none\ntwo"))},
+      {"a file without a line end takes the document's", "ab", win, 3, "ab\none\ntwo"},
+  };
+  for (const Case& c : cases) {
+    testsupport::writeAll(target, c.before);
+    select(*w, 0, 7);  // "one", the paragraph mark, "two"
+    dialogs_.answerFile(chosen(target, c.row));
+    w->menuItem(QStringLiteral("mnu_EdS(%1)").arg(c.mode))->trigger();
+    EXPECT_EQ(testsupport::readAll(target), c.after) << c.name;
+  }
+  EXPECT_EQ(dialogs_.unanswered(), 0);
   EXPECT_TRUE(w->close());
 }
 
@@ -333,12 +367,11 @@ TEST_F(PropertiesTest, TheBoxForASmallFile) {
 TEST_F(PropertiesTest, AttributesAndANewDocument) {
   const QString file = path("work/.hidden");
   auto w = openFile(file, "a");
-  QFile::setPermissions(file, QFileDevice::ReadOwner);
-  const bool readOnly = !QFileInfo(file).isWritable();  // root writes anyway
+  QFile::setPermissions(file, QFileDevice::ReadOwner);  // read-only by its mode, for root as well
   dialogs_.answerInput(std::nullopt);
   w->textFileCommands().PropertiesCommand();
-  EXPECT_TRUE(recording_.inputs.back().prompt.contains(readOnly ? QStringLiteral("Атрибуты: только для чтения, скрытый\r\n")
-                                                                : QStringLiteral("Атрибуты: скрытый\r\n")));
+  EXPECT_TRUE(recording_.inputs.back().prompt.contains(QStringLiteral("Атрибуты: только для чтения, скрытый\r\n")))
+      << recording_.inputs.back().prompt.toStdString();
   QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
   w->documentCommands().NewDocument();

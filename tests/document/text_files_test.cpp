@@ -108,7 +108,7 @@ TEST_F(TextFilesTest, BytesWriterAndFailuresThatLoseNothing) {
 TEST_F(TextFilesTest, FirstCharacterLost) {
   const auto firstLost = [](const QString& text, int codePage) {
     document::EncodedText encoded;
-    EXPECT_TRUE(document::EncodeText(text, false, codePage, encoded));
+    EXPECT_TRUE(document::EncodeText(text, document::LineEnds::CrLf, codePage, encoded));
     return encoded.firstLost;
   };
   EXPECT_EQ(firstLost(QStringLiteral("Привет"), 1251), 0u);

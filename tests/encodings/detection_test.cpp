@@ -75,8 +75,10 @@ TEST_F(DetectionTest, RulesAndCounts) {
       {"tie between WIN and a further code page goes to WIN", "\xe0\xc1", 6},
       {"tie between DOS and MAC goes to DOS", "\xa0\x80", 7},
       {"UTF-8: mark, then the mark two places on", "x\xd0\xb0\xd0\xb1xxxx", kRowUtf8},
-      {"UTF-8: only the first mark is examined", "\xd0\x90 \xd0\x90\xd0\x91\xe0xx", 6},
-      {"UTF-8: the mark must stand before n - 3", "xxx\xd0\x90\xd0", kRowSystem},
+      {"UTF-8 letters, then a byte UTF-8 cannot have: counted", "\xd0\x90 \xd0\x90\xd0\x91\xe0xx", 6},
+      {"UTF-8 without the marked lead byte: the whole sample decides", "stra\xc3\x9f\x65 \xce\x9f\xce\x94", kRowUtf8},
+      {"one UTF-8 letter and a cut one", "xxx\xd0\x90\xd0", kRowUtf8},
+      {"1251 whose letters repeat the mark two places on", "\xd0\xe0\xd0\xe0 xx", 6},
       {"UTF-8 with CR-only line ends is no MAC", "\xd0\xb0\r\xd0\xb1", kRowUtf8},
       {"UTF-8 whose sample ends inside a character", "\xd0\xb0\r\xe2\x80", kRowUtf8},
       {"UTF-8 cut after two of four bytes", "\xf0\x9f\x98\x80\r\xf0\x9f", kRowUtf8},
@@ -231,6 +233,39 @@ TEST(AutoDetectCommand, FallsBackWhenNothingWasDetected) {
   EXPECT_EQ(FinishAutoDetect(state, remembered), 10);
 }
 
+// The encoding a file would take over from the document before it.
+TEST_F(DetectionTest, AnInheritedEncodingGivesWayOnlyToWhatThePlainlyOtherTextIs) {
+  const QByteArray utf8 = QStringLiteral("Привет").toUtf8();
+  const QByteArray cp1251 = tvx::platform::encodeCodePage(QStringLiteral("Привет"), 1251);
+  const struct {
+    const char* name;
+    int inherited;
+    QByteArray head;
+    int expected;
+  } cases[] = {
+      {"UTF-8 text after WIN", 6, utf8, kRowUtf8},
+      {"UTF-8 text cut inside its last letter", 7, utf8.chopped(1), kRowUtf8},
+      {"1251 text after UTF-8 is detected", kRowUtf8, cp1251, kRowAutomatic},
+      {"ASCII after UTF-8 stays UTF-8", kRowUtf8, "plain", kRowUtf8},
+      {"ASCII after WIN stays WIN", 6, "plain", 6},
+      {"1251 text after KOI8-R stays KOI8-R", 10, cp1251, 10},
+      {"8-bit text after UTF-7 is detected", kRowUtf7, cp1251, kRowAutomatic},
+      {"ASCII after UTF-7 stays UTF-7", kRowUtf7, "a +BD8-", kRowUtf7},
+      {"no UTF-16 mark after Unicode: detected", kRowUnicode, "p\0l\0", kRowAutomatic},
+      {"the UTF-16 mark after Unicode", kRowUnicode, QByteArray("\xFF\xFEp\0", 4), kRowUnicode},
+      {"plain text after RTF is detected", kRowRtf, "plain text", kRowAutomatic},
+      {"an RTF head after RTF", kRowRtf, "{\\rtf1 x}", kRowRtf},
+      {"an empty file keeps what it inherits", kRowUtf8, "", kRowUtf8},
+  };
+  for (const auto& c : cases) EXPECT_EQ(InheritedEncoding(state, c.head, c.inherited), c.expected) << c.name;
+
+  // With all code pages there is no detection to fall back on: RTF by its head, else System.
+  state.currentGroup = -1;
+  EXPECT_EQ(InheritedEncoding(state, cp1251, kRowUtf8), kRowSystem);
+  EXPECT_EQ(InheritedEncoding(state, "{\\rtf1 \xe0}", kRowUtf8), kRowRtf);
+  EXPECT_EQ(InheritedEncoding(state, utf8, 6), kRowUtf8);
+}
+
 // ---- The shipped tables on real sentences ---------------------------------------------
 
 class ShippedTablesTest : public ::testing::Test {
@@ -274,6 +309,26 @@ TEST_F(ShippedTablesTest, FiveEncodingsOfOneHundredCharacters) {
       EXPECT_EQ(DetectEncoding(state, tables, bytes, false), t.row)
           << "code page " << t.codePage << ": " << text.left(20).toStdString();
     }
+  }
+}
+
+// Short texts whose bytes the count used to give to the wrong row: UTF-8 is what is valid
+// UTF-8 as a whole, whatever its letters.
+TEST_F(ShippedTablesTest, Utf8IsDecidedByTheWholeSample) {
+  const struct {
+    QString text;
+    int codePage;
+  } cases[] = {
+      {QStringLiteral("Рыба, рак и редис."), 1251},
+      {QStringLiteral("Родина. Рубль. Рим."), 1251},
+      {QStringLiteral("straße … ΟΔΥΣΣΕΥΣ\r\nzwei"), 65001},
+      {QStringLiteral("café déjà vu"), 65001},
+  };
+  for (const auto& c : cases) {
+    state.currentEncoding = kRowAutomatic;
+    const int row = DetectEncoding(state, tables, tvx::platform::encodeCodePage(c.text, c.codePage), false);
+    // System is the group's ANSI code page here, as WIN is.
+    EXPECT_EQ(state.table[size_t(row)].codePage, c.codePage) << c.text.toStdString();
   }
 }
 

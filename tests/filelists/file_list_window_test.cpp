@@ -2,11 +2,13 @@
 // list menu, stepping by menu and by key, missing files, the slide show, and what new
 // documents and the file dialogs take from the filters.
 #include <QElapsedTimer>
+#include <chrono>
 #include <QTest>
 #include <functional>
 #include <QToolButton>
 
 #include "FileListsWindow.h"
+#include "PipeGuard.h"
 #include "platform/IniFile.h"
 #include "platform/KeyState.h"
 #include "settings/RawSections.h"
@@ -430,6 +432,42 @@ TEST_F(FileListWindowTest, AtTheLastFileTheSlideShowLoopsOrEnds) {
     if (c.boxesAfter) EXPECT_EQ(boxes[0].text, "Достигнут конец списка!");
     EXPECT_EQ(files().slideShow(), c.state == 1 ? 0 : 2);
   }
+}
+
+// A named pipe among the files is no document: the folder view leaves it out, the history
+// view shows it disabled and steps over it as over a missing file, and nothing waits on it.
+TEST_F(FileListWindowTest, NamedPipesAreNeverOpenedWhileStepping) {
+  const QString a = File("a.txt"), b = File("b.txt"), c = File("c.txt");
+  testsupport::PipeGuard folderPipe(path("work/bb.txt"), std::chrono::seconds(3));
+  ASSERT_TRUE(folderPipe.made());
+  testsupport::writeAll(ini(), "[Setup]\r\nIsQuickFiles=-1\r\n");
+  w = start({"/edit", a});
+  ShowList();
+  EXPECT_EQ(ListCaptions(), (QStringList{"a.txt", "b.txt", "c.txt"}));
+  Trigger("mnu_OpenBtn(2)");
+  Trigger("mnu_OpenBtn(2)");
+  EXPECT_EQ(Shown(), c);
+  EXPECT_FALSE(folderPipe.fired()) << "the window waited on the pipe";
+
+  // b.txt, opened before, is a pipe now.
+  Open(a);
+  Trigger("mnu_CaseDir(1)");
+  ChooseFilter("Все файлы");
+  ASSERT_TRUE(QFile::remove(b));
+  testsupport::PipeGuard historyPipe(b, std::chrono::seconds(3));
+  ASSERT_TRUE(historyPipe.made());
+  ShowList();
+  ASSERT_EQ(ListCaptions(), (QStringList{a, b, c}));
+  EXPECT_FALSE(Item("mnu_ListFile(1)")->isEnabled());
+  Boxes();
+  dialogs_.answerMessage(MsgResult::Yes);
+  Trigger("mnu_OpenBtn(2)");
+  EXPECT_FALSE(historyPipe.fired()) << "the window waited on the pipe";
+  EXPECT_EQ(Shown(), c);
+  const std::vector<ShownBox> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("Файл '%1' не найден для открытия!\r\n\r\nПерейти к следующему файлу '%2'?")
+                               .arg(b, c));
 }
 
 }  // namespace
