@@ -13,7 +13,6 @@
 #include "host/StatusStrip.h"
 #include "messages/Catalogs.h"
 #include "platform/BusyCursor.h"
-#include "platform/FileLock.h"
 #include "platform/IniFile.h"
 #include "platform/KeyState.h"
 #include "settings/IniValues.h"
@@ -149,19 +148,13 @@ void FileListCommands::LoadFilters() {
 }
 
 void FileListCommands::StoreFilters() {
-  const QString path = process().settings.currentPath;
-  std::vector<FileFilter> stored(filters_.begin() + 1, filters_.end());
-  const platform::FileLock lock(path);
-  platform::IniText whole = platform::loadIniText(path);
-  if (!whole.existed && QFileInfo::exists(path)) return;  // never replace a file that could not be read
-  const QString text = FilterSectionText(stored);
-  QString body = whole.existed ? settings::ReadRawSection(whole.text, kSection) : QString();
-  // The same pairs in another layout need no write.
-  if (!body.trimmed().isEmpty() && DialogFilterText(ParseFilters(body)) == DialogFilterText(stored)) return;
-  whole.text = settings::WriteRawSection(whole.text, kSection, text);
-  QString error;
-  if (!platform::storeIniText(path, whole, &error))
-    ShowMessage(ctx_.messages(), CatalogText(14, 10, {path}) + kCrLf + error, platform::MsgIcon::Error);
+  const std::vector<FileFilter> stored(filters_.begin() + 1, filters_.end());
+  // Written silently: the filters in use stay what they are when the file cannot take them.
+  settings::UpdateRawSection(process().settings.currentPath, kSection, [&](const QString& body) {
+    // The same pairs in another layout need no write.
+    if (!body.trimmed().isEmpty() && DialogFilterText(ParseFilters(body)) == DialogFilterText(stored)) return body;
+    return FilterSectionText(stored);
+  });
 }
 
 QAction* FileListCommands::FilterItem(int index) {
