@@ -131,9 +131,9 @@ void FavoritesCommands::RebuildGroupMenus() {
     }
   }
   if (indexFavRead_ && current_ != *indexFavRead_) {
-    QString error;
-    if (settings::WriteSetupValue(process().settings, QStringLiteral("IndexFav"), QString::number(current_), &error))
-      indexFavRead_ = current_;
+    // A failure is told once for the change, not at every build of the list.
+    WriteSettingNow(QStringLiteral("IndexFav"), QString::number(current_));
+    indexFavRead_ = current_;
   }
   if (QAction* group = ctx_.menuItem(QStringLiteral("mnu_Favor(1)")))
     group->setText(host::MenuText(CatalogEntry(4, 6) + currentName()));
