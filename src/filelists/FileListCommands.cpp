@@ -15,6 +15,7 @@
 #include "platform/BusyCursor.h"
 #include "platform/IniFile.h"
 #include "platform/KeyState.h"
+#include "platform/MountTable.h"
 #include "settings/IniValues.h"
 #include "settings/RawSections.h"
 #include "settings/Settings.h"
@@ -107,12 +108,6 @@ void FileListCommands::StoreFilterChoice(QStringList* failures) {
 void FileListCommands::WriteSettings(QStringList* failures) {
   StoreFilterChoice(failures);
   if (slide_ != 0) StopSlideShow();
-}
-
-void FileListCommands::WriteNow(const QString& key, const QString& value) {
-  QStringList failures;
-  WriteSetting(key, value, &failures);
-  for (const QString& f : failures) ShowMessage(ctx_.messages(), f, platform::MsgIcon::Error);
 }
 
 // ---- Filters --------------------------------------------------------------------------
@@ -246,7 +241,7 @@ void FileListCommands::SetOn(bool on, bool write) {
     if (QAction* a = ctx_.menuItem(QString::fromLatin1(name))) a->setVisible(on);
   for (int i = 0; i < 4; ++i)
     if (QAction* a = ctx_.menuItem(QStringLiteral("mnu_OpenBtn(%1)").arg(i))) a->setEnabled(on);
-  if (write) WriteNow(QStringLiteral("IsQuickFiles"), on ? QStringLiteral("-1") : QStringLiteral("0"));
+  if (write) WriteSettingNow(QStringLiteral("IsQuickFiles"), on ? QStringLiteral("-1") : QStringLiteral("0"));
   setup().isQuickFiles = on;
   if (on) RefreshSteppingTips();
 }
@@ -265,7 +260,7 @@ void FileListCommands::ChooseView(int view) {
     if (QAction* a = ctx_.menuItem(QString::fromLatin1(name))) a->setVisible(favorites);
   if (process().startupDone && (changed || setup().listCase != view_)) {
     setup().listCase = view_;
-    WriteNow(QStringLiteral("ListCase"), QString::number(view_));
+    WriteSettingNow(QStringLiteral("ListCase"), QString::number(view_));
   }
 }
 
@@ -275,7 +270,7 @@ void FileListCommands::ChooseOrder(int order) {
   for (int i = 0; i < 3; ++i)
     if (QAction* a = ctx_.menuItem(QStringLiteral("mnu_ListSort(%1)").arg(i))) a->setChecked(i == order_);
   setup().listSort = order_;
-  WriteNow(QStringLiteral("ListSort"), QString::number(order_));
+  WriteSettingNow(QStringLiteral("ListSort"), QString::number(order_));
   upToDate_ = false;
 }
 
@@ -340,7 +335,9 @@ QAction* FileListCommands::ListItem(int index) {
 }
 
 void FileListCommands::Rebuild(bool force) {
-  if (!on_ || (upToDate_ && !force)) return;
+  // A forced build (F12, a report) is built even while the file manager is off: a report
+  // lists the files whether the menus are shown or not.
+  if (!force && (!on_ || upToDate_)) return;
   platform::BusyCursor busy;
   const QStringList masks = SplitMasks(filterMasks());
   groups_.clear();
@@ -359,9 +356,16 @@ void FileListCommands::Rebuild(bool force) {
   SortEntries(entries_, ListOrder(order_), ListView(view_), folder(), view_ == 2 ? &groups_ : nullptr);
 
   const int n = int(entries_.size());
+  const platform::RemotePaths remote(*process().mounts);
   const ListMenu menu = BuildListMenu(
       entries_, position_, ListView(view_), [this](const QString& e) { return NamesShown(e); },
-      [](const QString& e) { return QFileInfo::exists(WithoutAnchor(e)); }, CatalogEntry(13, 2),
+      [&remote](const QString& e) {
+        // A look at a file on a share that does not answer would hang the menu: such an
+        // item stays enabled, as one the user can still try.
+        const QString file = WithoutAnchor(e);
+        return remote.contains(file) || QFileInfo::exists(file);
+      },
+      CatalogEntry(13, 2),
       CatalogText(4, 7, {QString::number(n - kListMenuItems)}));
   for (int i = 1;; ++i) {
     QAction* a = ctx_.menuItem(QStringLiteral("mnu_ListFile(%1)").arg(i));
@@ -528,7 +532,7 @@ void FileListCommands::SlideShowCommand(Qt::KeyboardModifiers held) {
   }
   if (*seconds != slideTime_) {
     slideTime_ = *seconds;
-    WriteNow(QStringLiteral("SlideTime"), QString::number(slideTime_));
+    WriteSettingNow(QStringLiteral("SlideTime"), QString::number(slideTime_));
   }
   slide_ = mode;
   if (QAction* a = ctx_.menuItem(QStringLiteral("mnu_SlideShow"))) {
