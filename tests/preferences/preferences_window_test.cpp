@@ -78,6 +78,21 @@ class PreferencesWindowTest : public textopstest::TextOpsWindowTest {
     editortest::pressKey(edit(), key, mods);
     EXPECT_EQ(dialogs_.pendingAnswers(), 0u);
   }
+  // Ticks "txt" among all the types of the association tab and applies a change that
+  // cannot be made: the tick is taken back, as what is shown is what is.
+  void TakeOverTextFilesInVain() {
+    Settings([&](SettingsDialog& d) {
+      d.showTab(4);
+      Find<QCheckBox>(d, "showAllTypes")->setChecked(true);
+      auto* types = Find<QListWidget>(d, "types");
+      const QList<QListWidgetItem*> txt = types->findItems(QStringLiteral("txt"), Qt::MatchExactly);
+      ASSERT_EQ(txt.size(), 1);
+      txt[0]->setCheckState(Qt::Checked);
+      Click(d, "applyButton");
+      EXPECT_EQ(txt[0]->checkState(), Qt::Unchecked);
+      Click(d, "cancelButton");
+    });
+  }
   template <typename T>
   static T* Find(QDialog& d, const char* name) {
     T* w = d.findChild<T*>(QLatin1String(name));
@@ -362,18 +377,7 @@ TEST_F(PreferencesWindowTest, AReadOnlyTypeListIsReportedAndLeftAsItWas) {
   dialogs_.answerMessage(MsgResult::Ok);
   {
     testsupport::WithoutFileAccessOverride asUser;
-    Settings([&](SettingsDialog& d) {
-      d.showTab(4);
-      Find<QCheckBox>(d, "showAllTypes")->setChecked(true);
-      auto* types = Find<QListWidget>(d, "types");
-      const QList<QListWidgetItem*> txt = types->findItems(QStringLiteral("txt"), Qt::MatchExactly);
-      ASSERT_EQ(txt.size(), 1);
-      txt[0]->setCheckState(Qt::Checked);
-      Click(d, "applyButton");
-      // What could not be done shows as it is.
-      EXPECT_EQ(txt[0]->checkState(), Qt::Unchecked);
-      Click(d, "cancelButton");
-    });
+    TakeOverTextFilesInVain();
   }
   ::chmod(QFile::encodeName(path("xdg/config/mimeapps.list")).constData(), 0644);
   EXPECT_EQ(LastMessage().icon, tvx::platform::MsgIcon::Error);
@@ -398,17 +402,7 @@ TEST_F(PreferencesWindowTest, NoBackupIsWrittenOverASettingsFileThatCannotBeRead
     ASSERT_TRUE(unreadable.binds());
     // Taking a type over keeps the user's choice in the settings file first.
     dialogs_.answerMessage(MsgResult::Ok);
-    Settings([&](SettingsDialog& d) {
-      d.showTab(4);
-      Find<QCheckBox>(d, "showAllTypes")->setChecked(true);
-      auto* types = Find<QListWidget>(d, "types");
-      const QList<QListWidgetItem*> txt = types->findItems(QStringLiteral("txt"), Qt::MatchExactly);
-      ASSERT_EQ(txt.size(), 1);
-      txt[0]->setCheckState(Qt::Checked);
-      Click(d, "applyButton");
-      EXPECT_EQ(txt[0]->checkState(), Qt::Unchecked);
-      Click(d, "cancelButton");
-    });
+    TakeOverTextFilesInVain();
     // So does making the program the file manager's viewer.
     dialogs_.answerMessage(MsgResult::Ok);
     Settings([&](SettingsDialog& d) { Click(d, "fileManagerViewer"); });
