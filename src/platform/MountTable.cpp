@@ -55,9 +55,9 @@ MountTable& SystemMountTable() {
 }
 
 bool IsRemoteFileSystemType(const QByteArray& type) {
-  static const char* const kTypes[] = {"nfs",   "nfs4",  "cifs",      "smb3",   "smbfs", "smb2",  "ncpfs",
-                                       "ncp",   "afs",   "coda",      "9p",     "ceph",  "glusterfs", "lustre",
-                                       "gpfs",  "davfs", "sshfs",     "autofs", "fuse"};
+  static const char* const kTypes[] = {"nfs",  "nfs4",  "cifs",  "smb3",  "smbfs",  "smb2",      "ncpfs",
+                                       "ncp",  "afs",   "coda",  "9p",    "ceph",   "glusterfs", "lustre",
+                                       "gpfs", "davfs", "sshfs", "autofs", "fuse"};
   for (const char* t : kTypes)
     if (type == t) return true;
   // Every user-space file system but the block-device ones (ntfs-3g, exfat) may wait on its program.
