@@ -3,7 +3,10 @@
 // read and write any file, so that a test of an unreadable or read-only file checks the
 // same paths as root (CI runs as root) as for any other user. Capabilities are per
 // thread: file access on other threads is not affected. A no-op without them.
+#include <QFile>
+#include <QString>
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -35,6 +38,31 @@ class WithoutFileAccessOverride {
 
   __user_cap_data_struct saved_[2] = {};
   bool active_ = false;
+};
+
+// For the life of the object the file is there but cannot be read: mode 0200, and the
+// capabilities that would let root read it anyway are put down. binds() tells whether an
+// open for reading really fails.
+class UnreadableFile {
+ public:
+  explicit UnreadableFile(const QString& path) : path_(QFile::encodeName(path)) {
+    struct stat st;
+    if (::stat(path_.constData(), &st) == 0) mode_ = st.st_mode & 07777;
+    ::chmod(path_.constData(), 0200);
+  }
+  ~UnreadableFile() { ::chmod(path_.constData(), mode_); }
+  UnreadableFile(const UnreadableFile&) = delete;
+  UnreadableFile& operator=(const UnreadableFile&) = delete;
+
+  bool binds() const {
+    QFile probe(QFile::decodeName(path_));
+    return QFile::exists(probe.fileName()) && !probe.open(QIODevice::ReadOnly);
+  }
+
+ private:
+  QByteArray path_;
+  mode_t mode_ = 0644;
+  WithoutFileAccessOverride asUser_;
 };
 
 }  // namespace testsupport

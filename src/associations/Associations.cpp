@@ -1,6 +1,8 @@
 #include "associations/Associations.h"
 
 #include <QHash>
+#include <functional>
+#include <optional>
 
 #include "platform/IniFile.h"
 
@@ -21,28 +23,41 @@ QString firstId(const QString& choice) {
   return {};
 }
 
-bool readBackup(const AssociationPlace& place, const QString& type, QString* value) {
+// Whether a choice of the type is kept; a backup file that is there but could not be read
+// gives nullopt, with the reason in *error: nothing may be decided from it.
+std::optional<bool> readBackup(const AssociationPlace& place, const QString& type, QString* value,
+                               QString* error = nullptr) {
+  QString why;
+  const platform::IniText file = platform::loadIniText(place.backupFile, &why);
+  if (!why.isEmpty()) {
+    if (error) *error = why;
+    return std::nullopt;
+  }
   bool found = false;
-  *value = platform::iniGetWholeValue(platform::loadIniText(place.backupFile).text, kBackupSection, type, &found);
+  *value = platform::iniGetWholeValue(file.text, kBackupSection, type, &found);
   return found;
 }
 
-bool storeBackupText(const AssociationPlace& place, const QString& text, QString* error) {
-  platform::IniText file = platform::loadIniText(place.backupFile);
-  if (file.text == text) return true;
-  file.text = text;
-  return platform::storeIniText(place.backupFile, file, error);
+// Changes the backup section as the file holds it now.
+bool changeBackups(const AssociationPlace& place, const std::function<QString(const QString&)>& change,
+                   QString* error) {
+  return platform::updateIniText(
+      place.backupFile,
+      [&](platform::IniText& file) {
+        file.text = change(file.text);
+        return true;
+      },
+      error);
 }
 
 bool writeBackup(const AssociationPlace& place, const QString& type, const QString& value, QString* error) {
-  return storeBackupText(place, platform::iniSetValue(platform::loadIniText(place.backupFile).text, kBackupSection,
-                                                      type, value),
-                         error);
+  return changeBackups(
+      place, [&](const QString& text) { return platform::iniSetValue(text, kBackupSection, type, value); }, error);
 }
 
 bool removeBackup(const AssociationPlace& place, const QString& type, QString* error) {
-  return storeBackupText(
-      place, platform::iniRemoveKey(platform::loadIniText(place.backupFile).text, kBackupSection, type), error);
+  return changeBackups(
+      place, [&](const QString& text) { return platform::iniRemoveKey(text, kBackupSection, type); }, error);
 }
 
 QString unknownType(const QString& extension) {
@@ -66,7 +81,7 @@ QString AssociationText(const AssociationPlace& place, const QString& extension,
   if (BelongsToProgram(id)) {
     if (checked) return handlerText(place, id);
     QString previous;
-    readBackup(place, type, &previous);
+    readBackup(place, type, &previous);  // shown only: an unreadable backup shows nothing
     return previous.compare(kNoPreviousChoice, Qt::CaseInsensitive) == 0 ? QString()
                                                                           : handlerText(place, firstId(previous));
   }
@@ -90,10 +105,13 @@ bool Associate(const AssociationPlace& place, const QString& extension, bool onl
   }
   const bool ours = BelongsToProgram(place.registry.handlerOf(type));
   const std::optional<QString> previous = place.registry.userChoice(type);
-  if (!place.registry.installEntry(kDesktopId, command, error)) return false;
-  // The previous choice is safe in the backup before the list changes.
+  // The previous choice is safe in the backup before the list changes; a backup that
+  // cannot be read stops it before anything changed.
   QString kept;
-  const bool backupWritten = !ours && !readBackup(place, type, &kept);
+  const std::optional<bool> backedUp = ours ? std::optional<bool>(true) : readBackup(place, type, &kept, error);
+  if (!backedUp) return false;
+  if (!place.registry.installEntry(kDesktopId, command, error)) return false;
+  const bool backupWritten = !*backedUp;
   if (backupWritten && !writeBackup(place, type, previous.value_or(kNoPreviousChoice), error)) return false;
   if (!place.registry.setUserChoice(type, kDesktopId, error)) {
     if (backupWritten) removeBackup(place, type, nullptr);
@@ -107,7 +125,9 @@ bool RemoveAssociation(const AssociationPlace& place, const QString& extension, 
   if (type.isEmpty() || !BelongsToProgram(place.registry.handlerOf(type))) return true;
   QString previous;
   std::optional<QString> restored;  // none: the user had no choice of their own
-  if (readBackup(place, type, &previous)) {
+  const std::optional<bool> backedUp = readBackup(place, type, &previous, error);
+  if (!backedUp) return false;
+  if (*backedUp) {
     if (previous.compare(kNoPreviousChoice, Qt::CaseInsensitive) != 0) restored = previous;
   } else {
     // No backup: only a choice of ours can be taken back.
@@ -154,11 +174,14 @@ bool ApplyAssociations(const AssociationPlace& place, const QStringList& items, 
   snapshot = std::move(taken);
   if (changed && !anyChecked && !failed) {
     // Nothing is ours any more: no backup is left to keep, and no type names our entry.
-    platform::IniText file = platform::loadIniText(place.backupFile);
-    QString text = file.text;
-    for (const QString& key : platform::iniKeys(text, kBackupSection))
-      text = platform::iniRemoveKey(text, kBackupSection, key);
-    storeBackupText(place, text, nullptr);
+    changeBackups(
+        place,
+        [](QString text) {
+          for (const QString& key : platform::iniKeys(text, kBackupSection))
+            text = platform::iniRemoveKey(text, kBackupSection, key);
+          return text;
+        },
+        nullptr);
     place.registry.removeEntry(kDesktopId);
   }
   return changed;

@@ -155,18 +155,19 @@ std::optional<ExternalTool> readBackup(const QString& file, const QString& tool)
 
 bool changeBackup(const QString& file, const QString& tool, const std::optional<ExternalTool>& value,
                   QString* error) {
-  platform::IniText ini = platform::loadIniText(file);
-  QString text = ini.text;
   const std::pair<const char*, QString> fields[] = {
       {"Enabled", value && value->enabled ? QStringLiteral("-1") : QStringLiteral("0")},
       {"Path", value ? value->path : QString()},
       {"Parameters", value ? value->parameters : QString()}};
-  for (const auto& [field, v] : fields)
-    text = value ? platform::iniSetValue(text, kBackupSection, key(tool, field), v)
-                 : platform::iniRemoveKey(text, kBackupSection, key(tool, field));
-  if (text == ini.text) return true;
-  ini.text = text;
-  return platform::storeIniText(file, ini, error);
+  return platform::updateIniText(
+      file,
+      [&](platform::IniText& ini) {
+        for (const auto& [field, v] : fields)
+          ini.text = value ? platform::iniSetValue(ini.text, kBackupSection, key(tool, field), v)
+                           : platform::iniRemoveKey(ini.text, kBackupSection, key(tool, field));
+        return true;
+      },
+      error);
 }
 
 }  // namespace
@@ -215,6 +216,14 @@ QString FindFileManagerConfig(const QString& configHome, const QString& home) {
 }
 
 bool RunFileManagerCommand(const FileManagerPlace& place, FileManagerCommand which, QString* error) {
+  // The values the user had are kept in our settings file: one that is there but cannot be
+  // read tells nothing about them, so nothing is changed on its word.
+  QString unreadable;
+  platform::loadIniText(place.backupFile, &unreadable);
+  if (!unreadable.isEmpty()) {
+    if (error) *error = unreadable;
+    return false;
+  }
   QFile file(place.configFile);
   if (!file.open(QIODevice::ReadOnly)) {
     if (error) *error = place.configFile + QStringLiteral(": ") + file.errorString();

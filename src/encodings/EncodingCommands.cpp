@@ -156,7 +156,7 @@ void EncodingCommands::ChooseEncodingRow(int row) {
     ctx_.documents().OpenDocument(ctx_.doc().fullPath, row, flags);
     edit.SetSelection(start, end);
   }
-  settings::WriteSetupValue(ctx_.process().settings, QStringLiteral("TextCode"), QString::number(enc.currentEncoding));
+  WriteSettingNow(QStringLiteral("TextCode"), QString::number(enc.currentEncoding));
 }
 
 void EncodingCommands::AutoDetectCommand() {
@@ -165,7 +165,7 @@ void EncodingCommands::AutoDetectCommand() {
   if (!ctx_.doc().isNew) ctx_.documents().OpenDocument(ctx_.doc().fullPath, kRowAutomatic);
   const int textCode = FinishAutoDetect(enc, remembered);
   SetTextCode(enc.currentEncoding);
-  settings::WriteSetupValue(ctx_.process().settings, QStringLiteral("TextCode"), QString::number(textCode));
+  WriteSettingNow(QStringLiteral("TextCode"), QString::number(textCode));
   ctx_.process().restarting = false;
 }
 

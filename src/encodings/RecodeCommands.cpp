@@ -111,9 +111,11 @@ void RecodeCommands::SetDefaultPair(int item) {
     now->setChecked(true);
   }
   defaultPair_ = item;
-  if (item != storedPair_ &&
-      settings::WriteSetupValue(ctx_.process().settings, QStringLiteral("RecodeInd"), QString::number(item)))
+  if (item != storedPair_) {
+    // A failure is told once for the change, not at every use of the pair.
+    WriteSettingNow(QStringLiteral("RecodeInd"), QString::number(item));
     storedPair_ = item;
+  }
 }
 
 void RecodeCommands::RecodeSelection(int item) {

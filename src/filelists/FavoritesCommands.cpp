@@ -51,20 +51,28 @@ void FavoritesCommands::load() {
   if (current_ < 0 || current_ >= int(groups_.size())) current_ = 0;
 }
 
-bool FavoritesCommands::store() {
-  const settings::SettingsFiles& files = process().settings;
-  platform::IniText whole = platform::loadIniText(files.currentPath);
-  const QString body = WriteFavorites(groups_);
-  // An empty list does not make a section that is not there.
-  if (body.isEmpty() && settings::ReadRawSection(whole.text, kSection).isEmpty() &&
-      !whole.text.contains(u'[' + kSection + u']', Qt::CaseInsensitive))
-    return true;
-  whole.text = settings::WriteRawSection(whole.text, kSection, body);
+bool FavoritesCommands::store(const std::function<void(FavoriteGroups&)>& change) {
+  const QString path = process().settings.currentPath;
+  FavoriteGroups changed;
   QString error;
-  if (platform::storeIniText(files.currentPath, whole, &error)) return true;
-  ShowMessage(ctx_.messages(), CatalogText(14, 10, {files.currentPath}) + QStringLiteral("\r\n") + error,
-              MsgIcon::Error);
-  return false;
+  // The change is made to the section as it is stored now: another window may have changed
+  // it while this one asked its question.
+  const bool ok = settings::UpdateRawSection(
+      path, kSection,
+      [&](const QString& stored) {
+        changed = ParseFavorites(stored);
+        change(changed);
+        return WriteFavorites(changed);
+      },
+      &error);
+  if (!ok) {
+    ShowMessage(ctx_.messages(), CatalogText(14, 10, {path}) + QStringLiteral("\r\n") + error, MsgIcon::Error);
+    return false;
+  }
+  groups_ = std::move(changed);
+  if (current_ < 0 || current_ >= int(groups_.size())) current_ = 0;
+  ctx_.fileLists().MarkStale(false);
+  return true;
 }
 
 std::vector<host::FavoriteEntry> FavoritesCommands::FavoritesForList() {
@@ -123,9 +131,9 @@ void FavoritesCommands::RebuildGroupMenus() {
     }
   }
   if (indexFavRead_ && current_ != *indexFavRead_) {
-    QString error;
-    if (settings::WriteSetupValue(process().settings, QStringLiteral("IndexFav"), QString::number(current_), &error))
-      indexFavRead_ = current_;
+    // A failure is told once for the change, not at every build of the list.
+    WriteSettingNow(QStringLiteral("IndexFav"), QString::number(current_));
+    indexFavRead_ = current_;
   }
   if (QAction* group = ctx_.menuItem(QStringLiteral("mnu_Favor(1)")))
     group->setText(host::MenuText(CatalogEntry(4, 6) + currentName()));
@@ -166,14 +174,16 @@ void FavoritesCommands::AddCommand() {
   load();
   const QString path = doc().fullPath;
   if (doc().isNew || path.isEmpty()) return;
-  FavoriteGroup& group = groups_[size_t(current_)];
-  if (GroupHasPath(group, path)) {
-    warn(CatalogText(kCatalog, 3, {path, currentName()}));
+  const QString name = currentName();
+  if (GroupHasPath(groups_[size_t(current_)], path)) {
+    warn(CatalogText(kCatalog, 3, {path, name}));
     return;
   }
-  if (!ask(CatalogText(kCatalog, 2, {path, currentName()}))) return;
-  group.paths.append(path);
-  if (store()) ctx_.fileLists().MarkStale(false);
+  if (!ask(CatalogText(kCatalog, 2, {path, name}))) return;
+  store([&](FavoriteGroups& groups) {
+    const int g = FindGroup(groups, name);
+    if (g >= 0 && !GroupHasPath(groups[size_t(g)], path)) groups[size_t(g)].paths.append(path);
+  });
 }
 
 void FavoritesCommands::DeleteFileCommand(int item) {
@@ -181,19 +191,24 @@ void FavoritesCommands::DeleteFileCommand(int item) {
   const ListedFavorite f = listed_[size_t(item)];
   load();
   if (f.group >= int(groups_.size())) return;
-  if (!ask(CatalogText(kCatalog, 0, {f.path, GroupName(groups_, f.group)}))) return;
-  RemovePath(groups_[size_t(f.group)], f.path);
-  if (store()) ctx_.fileLists().MarkStale(false);
+  const QString name = GroupName(groups_, f.group);
+  if (!ask(CatalogText(kCatalog, 0, {f.path, name}))) return;
+  store([&](FavoriteGroups& groups) {
+    const int g = FindGroup(groups, name);
+    if (g >= 0) RemovePath(groups[size_t(g)], f.path);
+  });
 }
 
 void FavoritesCommands::DeleteAllCommand() {
   load();
-  if (!ask(CatalogText(kCatalog, 1, {currentName()}))) return;
-  if (current_ == 0)
-    for (FavoriteGroup& g : groups_) g.paths.clear();
-  else
-    groups_[size_t(current_)].paths.clear();
-  if (store()) ctx_.fileLists().MarkStale(false);
+  const QString name = currentName();
+  if (!ask(CatalogText(kCatalog, 1, {name}))) return;
+  const bool all = current_ == 0;
+  store([&](FavoriteGroups& groups) {
+    const int g = FindGroup(groups, name);
+    for (size_t i = 0; i < groups.size(); ++i)
+      if (all || int(i) == g) groups[i].paths.clear();
+  });
 }
 
 void FavoritesCommands::MoveCommand(int target) {
@@ -207,9 +222,12 @@ void FavoritesCommands::MoveCommand(int target) {
     return;
   }
   if (!ask(CatalogText(kCatalog, 11, {f.path, from, to}))) return;
-  groups_[size_t(target)].paths.append(f.path);
-  RemovePath(groups_[size_t(f.group)], f.path);
-  if (store()) ctx_.fileLists().MarkStale(false);
+  store([&](FavoriteGroups& groups) {
+    const int s = FindGroup(groups, from), t = FindGroup(groups, to);
+    if (s < 0 || t < 0 || s == t) return;
+    if (!GroupHasPath(groups[size_t(t)], f.path)) groups[size_t(t)].paths.append(f.path);
+    RemovePath(groups[size_t(s)], f.path);
+  });
 }
 
 void FavoritesCommands::ChooseGroupCommand(int group) {
@@ -238,26 +256,35 @@ void FavoritesCommands::NewGroupCommand() {
   load();
   const QString name = AskGroupName(4, 5, currentName());
   if (name.isEmpty()) return;
-  groups_.push_back({name, {}});
-  store();
+  store([&](FavoriteGroups& groups) {
+    if (FindGroup(groups, name) < 0) groups.push_back({name, {}});
+  });
 }
 
 void FavoritesCommands::RenameGroupCommand() {
   load();
   if (current_ == 0) return;
-  const QString name = AskGroupName(6, 7, currentName());
+  const QString old = currentName();
+  const QString name = AskGroupName(6, 7, old);
   if (name.isEmpty()) return;
-  groups_[size_t(current_)].name = name;
-  store();
+  store([&](FavoriteGroups& groups) {
+    const int g = FindGroup(groups, old);
+    if (g > 0 && FindGroup(groups, name) < 0) groups[size_t(g)].name = name;
+  });
 }
 
 void FavoritesCommands::DeleteGroupCommand() {
   load();
   if (current_ == 0) return;
-  if (!ask(CatalogText(kCatalog, 8, {currentName()}), CatalogEntry(kCatalog, 9))) return;
-  groups_.erase(groups_.begin() + current_);
-  --current_;
-  if (store()) ctx_.fileLists().MarkStale(false);
+  const QString name = currentName();
+  if (!ask(CatalogText(kCatalog, 8, {name}), CatalogEntry(kCatalog, 9))) return;
+  int deleted = -1;
+  const bool done = store([&](FavoriteGroups& groups) {
+    deleted = FindGroup(groups, name);
+    if (deleted > 0) groups.erase(groups.begin() + deleted);
+  });
+  // The group before it becomes current.
+  if (done && deleted > 0) current_ = deleted - 1;
 }
 
 }  // namespace tvx::filelists

@@ -38,7 +38,9 @@ class FavoritesCommands final : public host::FeatureModule {
   // The list was built: the delete items follow its entries.
   void ListBuilt();
   void load();
-  bool store();
+  // Makes the change to the groups as stored now and writes them at once; a failure is
+  // reported and leaves the groups as they were.
+  bool store(const std::function<void(FavoriteGroups&)>& change);
   void RebuildGroupMenus();
   void SyncItems(const QString& menuName, const QString& itemName, QList<QAction*>& made, int count,
                  const std::function<void(int)>& command);

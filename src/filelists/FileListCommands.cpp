@@ -13,9 +13,9 @@
 #include "host/StatusStrip.h"
 #include "messages/Catalogs.h"
 #include "platform/BusyCursor.h"
-#include "platform/FileLock.h"
 #include "platform/IniFile.h"
 #include "platform/KeyState.h"
+#include "platform/MountTable.h"
 #include "settings/IniValues.h"
 #include "settings/RawSections.h"
 #include "settings/Settings.h"
@@ -110,12 +110,6 @@ void FileListCommands::WriteSettings(QStringList* failures) {
   if (slide_ != 0) StopSlideShow();
 }
 
-void FileListCommands::WriteNow(const QString& key, const QString& value) {
-  QStringList failures;
-  WriteSetting(key, value, &failures);
-  for (const QString& f : failures) ShowMessage(ctx_.messages(), f, platform::MsgIcon::Error);
-}
-
 // ---- Filters --------------------------------------------------------------------------
 
 std::vector<FileFilter>& FileListCommands::EnsureFilters() {
@@ -149,19 +143,13 @@ void FileListCommands::LoadFilters() {
 }
 
 void FileListCommands::StoreFilters() {
-  const QString path = process().settings.currentPath;
-  std::vector<FileFilter> stored(filters_.begin() + 1, filters_.end());
-  const platform::FileLock lock(path);
-  platform::IniText whole = platform::loadIniText(path);
-  if (!whole.existed && QFileInfo::exists(path)) return;  // never replace a file that could not be read
-  const QString text = FilterSectionText(stored);
-  QString body = whole.existed ? settings::ReadRawSection(whole.text, kSection) : QString();
-  // The same pairs in another layout need no write.
-  if (!body.trimmed().isEmpty() && DialogFilterText(ParseFilters(body)) == DialogFilterText(stored)) return;
-  whole.text = settings::WriteRawSection(whole.text, kSection, text);
-  QString error;
-  if (!platform::storeIniText(path, whole, &error))
-    ShowMessage(ctx_.messages(), CatalogText(14, 10, {path}) + kCrLf + error, platform::MsgIcon::Error);
+  const std::vector<FileFilter> stored(filters_.begin() + 1, filters_.end());
+  // Written silently: the filters in use stay what they are when the file cannot take them.
+  settings::UpdateRawSection(process().settings.currentPath, kSection, [&](const QString& body) {
+    // The same pairs in another layout need no write.
+    if (!body.trimmed().isEmpty() && DialogFilterText(ParseFilters(body)) == DialogFilterText(stored)) return body;
+    return FilterSectionText(stored);
+  });
 }
 
 QAction* FileListCommands::FilterItem(int index) {
@@ -253,7 +241,7 @@ void FileListCommands::SetOn(bool on, bool write) {
     if (QAction* a = ctx_.menuItem(QString::fromLatin1(name))) a->setVisible(on);
   for (int i = 0; i < 4; ++i)
     if (QAction* a = ctx_.menuItem(QStringLiteral("mnu_OpenBtn(%1)").arg(i))) a->setEnabled(on);
-  if (write) WriteNow(QStringLiteral("IsQuickFiles"), on ? QStringLiteral("-1") : QStringLiteral("0"));
+  if (write) WriteSettingNow(QStringLiteral("IsQuickFiles"), on ? QStringLiteral("-1") : QStringLiteral("0"));
   setup().isQuickFiles = on;
   if (on) RefreshSteppingTips();
 }
@@ -272,7 +260,7 @@ void FileListCommands::ChooseView(int view) {
     if (QAction* a = ctx_.menuItem(QString::fromLatin1(name))) a->setVisible(favorites);
   if (process().startupDone && (changed || setup().listCase != view_)) {
     setup().listCase = view_;
-    WriteNow(QStringLiteral("ListCase"), QString::number(view_));
+    WriteSettingNow(QStringLiteral("ListCase"), QString::number(view_));
   }
 }
 
@@ -282,7 +270,7 @@ void FileListCommands::ChooseOrder(int order) {
   for (int i = 0; i < 3; ++i)
     if (QAction* a = ctx_.menuItem(QStringLiteral("mnu_ListSort(%1)").arg(i))) a->setChecked(i == order_);
   setup().listSort = order_;
-  WriteNow(QStringLiteral("ListSort"), QString::number(order_));
+  WriteSettingNow(QStringLiteral("ListSort"), QString::number(order_));
   upToDate_ = false;
 }
 
@@ -347,7 +335,9 @@ QAction* FileListCommands::ListItem(int index) {
 }
 
 void FileListCommands::Rebuild(bool force) {
-  if (!on_ || (upToDate_ && !force)) return;
+  // A forced build (F12, a report) is built even while the file manager is off: a report
+  // lists the files whether the menus are shown or not.
+  if (!force && (!on_ || upToDate_)) return;
   platform::BusyCursor busy;
   const QStringList masks = SplitMasks(filterMasks());
   groups_.clear();
@@ -366,9 +356,17 @@ void FileListCommands::Rebuild(bool force) {
   SortEntries(entries_, ListOrder(order_), ListView(view_), folder(), view_ == 2 ? &groups_ : nullptr);
 
   const int n = int(entries_.size());
+  const platform::RemotePaths remote(*process().mounts);
   const ListMenu menu = BuildListMenu(
       entries_, position_, ListView(view_), [this](const QString& e) { return NamesShown(e); },
-      [](const QString& e) { return QFileInfo(WithoutAnchor(e)).isFile(); }, CatalogEntry(13, 2),
+      [&remote](const QString& e) {
+        // A look at a file on a share that does not answer would hang the menu: such an
+        // item stays enabled, as one the user can still try. Anything but a regular file
+        // (a pipe, a device) is never opened from here.
+        const QString file = WithoutAnchor(e);
+        return remote.contains(file) || QFileInfo(file).isFile();
+      },
+      CatalogEntry(13, 2),
       CatalogText(4, 7, {QString::number(n - kListMenuItems)}));
   for (int i = 1;; ++i) {
     QAction* a = ctx_.menuItem(QStringLiteral("mnu_ListFile(%1)").arg(i));
@@ -535,7 +533,7 @@ void FileListCommands::SlideShowCommand(Qt::KeyboardModifiers held) {
   }
   if (*seconds != slideTime_) {
     slideTime_ = *seconds;
-    WriteNow(QStringLiteral("SlideTime"), QString::number(slideTime_));
+    WriteSettingNow(QStringLiteral("SlideTime"), QString::number(slideTime_));
   }
   slide_ = mode;
   if (QAction* a = ctx_.menuItem(QStringLiteral("mnu_SlideShow"))) {

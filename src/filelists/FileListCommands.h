@@ -81,7 +81,6 @@ class FileListCommands : public host::FeatureModule, public host::FileListServic
   void RefreshSteppingTips();
   void ShowPositionCheck(int oldPosition);
   bool NamesShown(const QString& entry) const;
-  void WriteNow(const QString& key, const QString& value);
   void SlideTick();
   void StopSlideShow();
   void ShowSlideCaption();

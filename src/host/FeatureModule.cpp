@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "messages/Catalogs.h"
+#include "messages/MessageBox.h"
 #include "settings/Settings.h"
 
 namespace tvx::host {
@@ -22,6 +23,13 @@ void FeatureModule::WriteSetting(const QString& key, const QString& value, QStri
   if (!settings::WriteSetupValue(ctx_.process().settings, key, value, &error))
     failures->append(messages::CatalogText(14, 10, {settings::SetupFileFor(ctx_.process().settings, key)}) +
                      QStringLiteral("\r\n") + error);
+}
+
+bool FeatureModule::WriteSettingNow(const QString& key, const QString& value) {
+  QStringList failures;
+  WriteSetting(key, value, &failures);
+  for (const QString& f : failures) messages::ShowMessage(ctx_.messages(), f, platform::MsgIcon::Error);
+  return failures.isEmpty();
 }
 
 }  // namespace tvx::host

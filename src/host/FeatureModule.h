@@ -33,6 +33,8 @@ class FeatureModule : public QObject {
   bool OnMenu(const QString& item, std::function<void()> command);
   // Writes a [Setup] key; a failure adds "cannot write file ..." with the reason.
   void WriteSetting(const QString& key, const QString& value, QStringList* failures);
+  // The same for a setting a command changes: a failure is shown at once. True when written.
+  bool WriteSettingNow(const QString& key, const QString& value);
 
   // Shortcuts to what nearly every command uses.
   ProcessState& process() { return ctx_.process(); }

@@ -4,6 +4,7 @@
 #include "encodings/EncodingTable.h"
 #include "platform/CommandLine.h"
 #include "platform/LocaleInfo.h"
+#include "platform/MountTable.h"
 #include "platform/ProcessPrinter.h"
 #include "platform/ProgramStarter.h"
 #include "platform/UrlOpener.h"
@@ -38,6 +39,8 @@ struct ProcessState {
   platform::UrlOpener* urlOpener = &platform::SystemUrlOpener();
   // Where the spelling dictionaries come from; tests give word lists of their own.
   platform::SpellingProvider* spelling = &platform::HunspellSpelling();
+  // Tells which paths lie on network file systems; tests give a table of their own.
+  const platform::MountTable* mounts = &platform::SystemMountTable();
   // The folder where the program's windows find one another; empty: this window works
   // alone (tests that do not ask for it must not meet the user's windows).
   QString windowFolder;

@@ -100,29 +100,10 @@ QString OpenWithDesktop(const QString& path, const Starters& starters) {
 }
 
 QString RunCommandLine(const QString& commandLine, const QString& folder, const Starters& starters) {
-  const QString program = SplitCommandLine(commandLine).program;
-  if (program.isEmpty()) return messages::CatalogText(14, 4, {program});
-  if (!folder.isEmpty() && !QFileInfo(folder).isDir()) return ShellErrorText(program, kPathNotFound);
-  // Only a plain first word is checked: an assignment, a redirection or any other shell
-  // syntax is the shell's to judge.
-  static const QRegularExpression plainWord(QStringLiteral("^[^=$`'\\\"|&;<>(){}*?\\[\\]~!#]+$"));
-  static const QStringList builtIns = {
-      QStringLiteral("."),     QStringLiteral(":"),      QStringLiteral("alias"),   QStringLiteral("cd"),
-      QStringLiteral("command"), QStringLiteral("echo"), QStringLiteral("eval"),    QStringLiteral("exec"),
-      QStringLiteral("exit"),  QStringLiteral("export"), QStringLiteral("false"),   QStringLiteral("kill"),
-      QStringLiteral("printf"), QStringLiteral("pwd"),   QStringLiteral("read"),    QStringLiteral("set"),
-      QStringLiteral("test"),  QStringLiteral("trap"),   QStringLiteral("true"),    QStringLiteral("type"),
-      QStringLiteral("ulimit"), QStringLiteral("umask"), QStringLiteral("unset"),   QStringLiteral("wait")};
-  if (plainWord.match(program).hasMatch() && !builtIns.contains(program)) {
-    const QString base = folder.isEmpty() ? QDir::currentPath() : folder;
-    const bool found = program.contains(u'/') ? QFileInfo(QDir(base).filePath(program)).isExecutable()
-                                              : !QStandardPaths::findExecutable(program).isEmpty();
-    if (!found) return ShellErrorText(program, kFileNotFound);
-  }
-  QString why;
-  if (starters.programs.start({QStringLiteral("/bin/sh"), {QStringLiteral("-c"), commandLine}, folder}, &why))
-    return QString();
-  return ShellErrorText(program, kOtherError);
+  // Split as the templates are: what the line holds reaches the program as its arguments,
+  // and no shell ever reads them.
+  const CommandParts parts = SplitCommandLine(commandLine);
+  return Shell_Open(parts.program, SplitArguments(parts.parameters), folder, starters);
 }
 
 }  // namespace tvx::integration

@@ -25,9 +25,9 @@ QString Shell_Open(const QString& file, const QStringList& arguments, const QStr
 // A local file shown by the desktop's program for its type; it is never run itself.
 QString OpenWithDesktop(const QString& path, const Starters& starters);
 
-// The user's own command line, run by /bin/sh in folder (empty: ours): running it is the
-// job. A folder that does not exist, or a first word that names no program or shell
-// built-in, is reported before anything starts.
+// The user's own command line: a program and its arguments, split as a command template
+// is, then handed to Shell_Open. "|", ">", "$(...)" and quotes inside an argument are
+// the program's to read; a document named alone is shown by the desktop's program.
 QString RunCommandLine(const QString& commandLine, const QString& folder, const Starters& starters);
 
 // The failure text for one of the shell's result codes (0 to 32).

@@ -115,25 +115,26 @@ std::optional<QString> XdgFileTypeRegistry::userChoice(const QString& type) {
 
 bool XdgFileTypeRegistry::setUserChoice(const QString& type, const std::optional<QString>& value, QString* error) {
   const QString path = userListPath();
-  IniText list = loadIniText(path);
-  if (!list.existed && QFileInfo::exists(path)) {
-    if (error) *error = path + QStringLiteral(": не удалось прочитать файл");
-    return false;
-  }
-  // The desktop reads the list as UTF-8: a file that is not is somebody else's problem
-  // to fix, never ours to convert.
-  if (list.existed && list.encoding == IniEncoding::Windows1251) {
-    if (error) *error = path + QStringLiteral(": файл не в кодировке UTF-8");
-    return false;
-  }
-  const bool crlf = list.text.contains(QLatin1String("\r\n"));
-  QString text = value ? iniSetValue(list.text, kDefaults, type, *value) : iniRemoveKey(list.text, kDefaults, type);
-  if (text == list.text) return true;
-  // Our INI code ends the lines it adds with CR LF; the desktop's readers expect LF.
-  if (!crlf) text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  list.text = text;
   QDir().mkpath(f_.configHome);
-  return storeIniText(path, list, error);
+  return updateIniText(
+      path,
+      [&](IniText& list) {
+        // The desktop reads the list as UTF-8: a file that is not is somebody else's problem
+        // to fix, never ours to convert.
+        if (list.existed && list.encoding == IniEncoding::Windows1251) {
+          if (error) *error = path + QStringLiteral(": файл не в кодировке UTF-8");
+          return false;
+        }
+        const bool crlf = list.text.contains(QLatin1String("\r\n"));
+        QString text =
+            value ? iniSetValue(list.text, kDefaults, type, *value) : iniRemoveKey(list.text, kDefaults, type);
+        if (text == list.text) return true;
+        // Our INI code ends the lines it adds with CR LF; the desktop's readers expect LF.
+        if (!crlf) text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        list.text = text;
+        return true;
+      },
+      error);
 }
 
 bool XdgFileTypeRegistry::installEntry(const QString& id, const QString& command, QString* error) {

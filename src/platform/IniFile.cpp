@@ -549,15 +549,35 @@ bool storeLocked(IniCache& c, const QString& path, const IniText& text, QString*
 
 }  // namespace
 
-IniText loadIniText(const QString& path) {
+IniText loadIniText(const QString& path, QString* error) {
   IniCache& c = cache();
   QMutexLocker lock(&c.mutex);
   const Acquired a = acquire(c, path);
+  if (error) *error = a.status == LoadStatus::Unreadable ? a.error : QString();
   return a.file ? a.file->text : IniText{};
 }
 
-bool storeIniText(const QString& path, const IniText& text, QString* error) {
+bool updateIniText(const QString& path, const std::function<bool(IniText&)>& change, QString* error) {
+  // Another process, or another thread of ours, may be replacing the same file: the whole
+  // read, change and write happen under its lock.
+  const FileLock fileLock(path);
   IniCache& c = cache();
+  IniText text;
+  {
+    QMutexLocker lock(&c.mutex);
+    const Acquired a = acquire(c, path);
+    if (a.status == LoadStatus::Unreadable) {
+      if (error) *error = a.error;
+      return false;
+    }
+    if (a.file) text = a.file->text;
+  }
+  const IniText before = text;
+  if (!change(text)) return false;
+  if (text.text == before.text && text.encoding == before.encoding) {
+    if (error) error->clear();
+    return true;
+  }
   QMutexLocker lock(&c.mutex);
   return storeLocked(c, path, text, error);
 }
@@ -612,22 +632,8 @@ bool iniWriteString(const QString& path, const QString& section, const QString& 
     if (error) *error = path + QStringLiteral(": empty section or key name");
     return false;
   }
-  // Another process may be replacing the same file: read, change and write under its lock.
-  const FileLock fileLock(path);
-  IniCache& c = cache();
-  QMutexLocker lock(&c.mutex);
-  const Acquired a = acquire(c, path);
-  if (a.status == LoadStatus::Unreadable) {
-    // Never replace a file whose content could not be read.
-    if (error) *error = a.error;
-    return false;
-  }
-  IniText text = a.file ? a.file->text : IniText{};
-  if (!setValueIn(text.text, s, k, oneLine(value))) {
-    if (error) error->clear();
-    return true;
-  }
-  return storeLocked(c, path, text, error);
+  return updateIniText(
+      path, [&](IniText& text) { setValueIn(text.text, s, k, oneLine(value)); return true; }, error);
 }
 
 // ---- Whole values and removal ----

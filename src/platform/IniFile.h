@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tvx::platform {
 
 // The longest value a read gives back; longer ones are cut.
@@ -19,11 +21,19 @@ struct IniText {
   bool existed = false;
 };
 
-// Missing, unreadable or not a regular file: empty text, existed false.
-IniText loadIniText(const QString& path);
-// Atomic write in the given encoding. A Windows-1251 text holding a character that
-// code page cannot represent is written as UTF-8 instead, so nothing is lost.
-bool storeIniText(const QString& path, const IniText& text, QString* error = nullptr);
+// Missing, unreadable or not a regular file: empty text, existed false; *error then tells
+// why a file that is there could not be read (empty for a missing one). For reading only:
+// a change goes through updateIniText.
+IniText loadIniText(const QString& path, QString* error = nullptr);
+
+// The one way to change a file of ours: reads it, lets change edit the text (empty for a
+// missing file) and replaces the file with the result, all under the file's lock, so that
+// two windows changing it at once both keep their change. A file that is there but could
+// not be read (no permission, an I/O error, over the size limit, not a regular file) is
+// never replaced: false, with the reason in *error. change returns false to give up (the
+// call then returns false, leaving *error to the caller); an unchanged text is not written.
+// change runs without the cache's lock and may read other files, never this one.
+bool updateIniText(const QString& path, const std::function<bool(IniText&)>& change, QString* error = nullptr);
 
 // Operations on a loaded text.
 QString iniGetValue(const QString& text, const QString& section, const QString& key,

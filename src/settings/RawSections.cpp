@@ -1,5 +1,7 @@
 #include "settings/RawSections.h"
 
+#include "platform/IniFile.h"
+
 #include <QStringView>
 
 #include <algorithm>
@@ -92,6 +94,19 @@ QString WriteRawSection(const QString& wholeText, const QString& name, const QSt
   }
   if (b.isEmpty()) return t;
   return t + (t.endsWith(kCrLf) ? QString() : kCrLf) + kCrLf + header + kCrLf + b;
+}
+
+bool UpdateRawSection(const QString& file, const QString& name,
+                      const std::function<QString(const QString& stored)>& make, QString* error) {
+  return platform::updateIniText(
+      file,
+      [&](platform::IniText& whole) {
+        const QString stored = ReadRawSection(whole.text, name);
+        const QString body = toCrLf(make(stored));
+        if (body != stored) whole.text = WriteRawSection(whole.text, name, body);
+        return true;
+      },
+      error);
 }
 
 }  // namespace tvx::settings

@@ -472,19 +472,26 @@ void SubstitutionCommands::EditSubstitutionList(ListOp op) {
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
       if (!ask(5)) return;
       const settings::SettingsFiles& files = ctx_.process().settings;
-      platform::IniText whole = platform::loadIniText(files.currentPath);
-      whole.text = settings::WriteRawSection(whole.text, QStringLiteral("SubStr"), SubstitutionSectionBody(rows_));
+      QString size;
+      if (IsSubStrSize_) {
+        const double ppt = PixelsPerTwip(ctx_.window());
+        size = QStringLiteral("%1;%2").arg(int(List1_->width() / ppt)).arg(int(List1_->height() / ppt));
+      }
+      // The list and its size go into the file in one write, so a failure is one message.
       QString error;
-      if (!platform::storeIniText(files.currentPath, whole, &error)) {
+      const bool saved = platform::updateIniText(
+          files.currentPath,
+          [&](platform::IniText& whole) {
+            whole.text = settings::WriteRawSection(whole.text, QStringLiteral("SubStr"), SubstitutionSectionBody(rows_));
+            if (!size.isEmpty())
+              whole.text = platform::iniSetValue(whole.text, QStringLiteral("Setup"), QStringLiteral("SubStrSize"), size);
+            return true;
+          },
+          &error);
+      if (!saved) {
         messages::ShowMessage(ctx_.messages(), CatalogText(14, 10, {files.currentPath}) + QStringLiteral("\r\n") + error,
                               platform::MsgIcon::Error);
         focusBackToList();
-        return;
-      }
-      if (IsSubStrSize_) {
-        const double ppt = PixelsPerTwip(ctx_.window());
-        const QString size = QStringLiteral("%1;%2").arg(int(List1_->width() / ppt)).arg(int(List1_->height() / ppt));
-        settings::WriteSetupValue(files, QStringLiteral("SubStrSize"), size, &error);
       }
       return;
     }

@@ -1,6 +1,8 @@
 // Favorites through the window: the groups as the file list shows them, and each command
 // of the favorites' menus with the questions it asks and what it leaves in the settings file.
 #include "FileListsWindow.h"
+#include "FileAccessOverride.h"
+#include "messages/Catalogs.h"
 #include "filelists/FavoritesCommands.h"
 #include "platform/IniFile.h"
 #include "settings/RawSections.h"
@@ -130,6 +132,48 @@ TEST_F(FavoritesWindowTest, DeleteAndMoveActOnTheListedFileInItsOwnGroup) {
   dialogs_.answerMessage(MsgResult::Yes);
   Trigger("mnu_FavorDelAll");
   EXPECT_EQ(Stored(), "*Work\r\n*Home");
+}
+
+TEST_F(FavoritesWindowTest, AChangeIsRefusedWhenTheSettingsFileCannotBeRead) {
+  const QString a = File("a.txt"), b = File("b.txt");
+  StartWith(b + "\r\n\r\n[RecentFiles]\r\n" + b + "|1|0|0\r\n", a);
+  EXPECT_EQ(Listed(), L({b}));
+  Boxes();
+  const QByteArray before = testsupport::readAll(ini());
+  {
+    testsupport::UnreadableFile unreadable(ini());
+    ASSERT_TRUE(unreadable.binds());
+    dialogs_.answerMessage(MsgResult::Yes);
+    Trigger("mnu_FavorEdit(0)");
+  }
+  // The question, then the refusal: the file is kept as it was, [Setup] and the history with it.
+  const std::vector<ShownBox> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].icon, MsgIcon::Error);
+  EXPECT_TRUE(boxes[1].text.startsWith(tvx::messages::CatalogText(14, 10, {ini()}))) << S(boxes[1].text);
+  EXPECT_EQ(testsupport::readAll(ini()), before);
+
+  // Readable again, the same change goes through.
+  dialogs_.answerMessage(MsgResult::Yes);
+  Trigger("mnu_FavorEdit(0)");
+  EXPECT_EQ(Stored(), S(b + "\r\n" + a));
+  EXPECT_EQ(tvx::platform::iniReadString(ini(), "Setup", "ListCase"), "2");
+}
+
+TEST_F(FavoritesWindowTest, WhatAnotherWindowStoredWhileTheQuestionWasOpenIsKept) {
+  const QString a = File("a.txt"), b = File("b.txt"), c = File("c.txt");
+  StartWith(b + "\r\n*Work\r\n" + c, a);
+  EXPECT_EQ(Listed(), L({b, c}));
+  // Another window moves c.txt to group 0 while this one asks about a.txt.
+  dialogs_.duringNextMessage([&] {
+    testsupport::writeAll(ini(), ("[Setup]\r\nIsQuickFiles=-1\r\nListCase=2\r\n\r\n[Favourite]\r\n" + b + "\r\n" +
+                                  c + "\r\n*Work")
+                                     .toUtf8());
+  });
+  dialogs_.answerMessage(MsgResult::Yes);
+  Trigger("mnu_FavorEdit(0)");
+  EXPECT_EQ(Stored(), S(b + "\r\n" + c + "\r\n" + a + "\r\n*Work"));
+  EXPECT_EQ(Listed(), L({a, b, c}));
 }
 
 }  // namespace

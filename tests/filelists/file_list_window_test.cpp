@@ -11,6 +11,7 @@
 #include "PipeGuard.h"
 #include "platform/IniFile.h"
 #include "platform/KeyState.h"
+#include "platform/MountTable.h"
 #include "settings/RawSections.h"
 
 namespace {
@@ -351,6 +352,45 @@ TEST_F(FileListWindowTest, TheFavoritesViewListsWhatTheFavoritesFeatureGives) {
   Trigger("mnu_OpenBtn(2)");
   EXPECT_EQ(builds, 2);
   EXPECT_EQ(Shown(), c);
+}
+
+TEST_F(FileListWindowTest, PathsOnNetworkFileSystemsAreListedWithoutLookingAtThem) {
+  const QString a = File("a.txt");
+  testsupport::writeAll(ini(), "[Setup]\r\nIsQuickFiles=-1\r\nListCase=2\r\n");
+  w = start({"/edit", a});
+  // A server that does not answer would hang a look at these: the mount table tells
+  // where they are. The mount point itself is not even made here.
+  const QString share = path("work/net share");
+  tvx::platform::FixedMountTable mounts(
+      "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+      "40 22 0:50 / " + path("work/net\\040share").toUtf8() + " rw,relatime shared:7 - nfs4 server:/export rw,vers=4.2\n"
+      "41 22 0:51 / " + path("work/sshfs").toUtf8() + " rw,nosuid - fuse.sshfs me@host:/ rw\n");
+  process_->mounts = &mounts;
+  ASSERT_TRUE(QFile::link(share + "/deep", path("work/link")));  // a link into the share
+  const struct {
+    QString path;
+    bool enabled;
+  } cases[] = {
+      {a, true},
+      {path("work/gone.txt"), false},
+      {share + "/plan.txt", true},
+      {path("work/sshfs/x/notes.txt"), true},
+      {path("work/link/notes.txt"), true},
+      {"//server/share/notes.txt", true},
+      {path("work/net/notes.txt"), false},  // beside the share, not in it
+  };
+  std::vector<tvx::host::FavoriteEntry> favorites;
+  for (const auto& c : cases) favorites.push_back({c.path, 0});
+  w->context().fileLists().SetFavoritesSource([&] { return favorites; });
+  Trigger("mnu_ListSort(2)");  // by date: the list keeps the given order, newest first
+  ShowList();
+  const QStringList captions = ListCaptions();
+  ASSERT_EQ(captions.size(), qsizetype(std::size(cases)));
+  for (int i = 0; i < captions.size(); ++i) {
+    const auto& c = cases[std::size(cases) - 1 - size_t(i)];
+    EXPECT_EQ(captions[i], c.path);
+    EXPECT_EQ(Item(QStringLiteral("mnu_ListFile(%1)").arg(i))->isEnabled(), c.enabled) << c.path.toStdString();
+  }
 }
 
 TEST_F(FileListWindowTest, ADroppedFileChoosesItsFilter) {

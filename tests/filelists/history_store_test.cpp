@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "FileAccessOverride.h"
 #include "TestSupport.h"
 #include "filelists/HistoryStore.h"
 #include "platform/IniFile.h"
@@ -48,13 +49,19 @@ TEST_F(HistoryStoreTest, AMissingFileIsMadeWithTheSectionAlone) {
 }
 
 TEST_F(HistoryStoreTest, ASettingsFileThatCannotBeReadIsNotReplaced) {
-  // A folder in its place: it exists but cannot be read as a file.
   const QString ini = path("Tavrinox.ini");
-  ASSERT_TRUE(QDir().mkpath(ini));
+  const QByteArray stored = "[Setup]\r\nIsSaveBak=-1\r\n\r\n[RecentFiles]\r\n/d/old.txt|-1|0|0";
+  writeAll(ini, stored);
   QString error;
-  EXPECT_FALSE(SaveAuditText(ini, Items({"/d/a.txt"}), 32, &error));
-  EXPECT_FALSE(error.isEmpty());
-  EXPECT_TRUE(QFileInfo(ini).isDir());
+  bool saved = true;
+  {
+    testsupport::UnreadableFile unreadable(ini);
+    ASSERT_TRUE(unreadable.binds());
+    saved = SaveAuditText(ini, Items({"/d/a.txt"}), 32, &error);
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(error.contains(qt_error_string(EACCES))) << error.toStdString();
+  EXPECT_EQ(readAll(ini), stored);
 }
 
 TEST_F(HistoryStoreTest, WindowsClosingTogetherEachKeepTheirLines) {

@@ -16,16 +16,22 @@ TEST_F(ReportWindowTest, AWindowStartedForAReportListsItsFolder) {
   File("b c.txt");
   File("a.txt");
   File("skip.rtf", "{\\rtf1 x}");
-  testsupport::writeAll(ini(), "[Setup]\r\nIsQuickFiles=-1\r\nIndexFilter=1\r\n");
-  w = start({"/rpt"});
-  EXPECT_TRUE(w->context().doc().isNew);
-  EXPECT_EQ(w->context().doc().extension, "txt");
-  EXPECT_EQ(Text(), ("ФАЙЛЫ В ТЕКУЩЕЙ ПАПКЕ\r\n\r\nПапка: " + path("work") +
-                     "\r\nФильтр: Текстовые файлы (*.txt)\r\nСорт-ка по имени файла\r\nФайлов в списке: 2\r\n\r\n"
-                     "a.txt\r\n\"b c.txt\"")
-                        .toStdString());
-  // A report is an ordinary new document: closing asks to save it.
-  EXPECT_TRUE(w->documentCommands().IsModified());
+  // The list is built for the report whether the file manager is shown or not.
+  for (const char* on : {"-1", "0"}) {
+    Close();
+    testsupport::writeAll(ini(), QByteArray("[Setup]\r\nIsQuickFiles=") + on + "\r\nIndexFilter=1\r\n");
+    w = start({"/rpt"});
+    EXPECT_TRUE(w->context().doc().isNew);
+    EXPECT_EQ(w->context().doc().extension, "txt");
+    EXPECT_EQ(Text(), ("ФАЙЛЫ В ТЕКУЩЕЙ ПАПКЕ\r\n\r\nПапка: " + path("work") +
+                       "\r\nФильтр: Текстовые файлы (*.txt)\r\nСорт-ка по имени файла\r\nФайлов в списке: 2\r\n\r\n"
+                       "a.txt\r\n\"b c.txt\"")
+                          .toStdString())
+        << on;
+    EXPECT_EQ(w->menuItem("mnu_IsQuickFiles")->isChecked(), QByteArray(on) == "-1");
+    // A report is an ordinary new document: closing asks to save it.
+    EXPECT_TRUE(w->documentCommands().IsModified());
+  }
 }
 
 TEST_F(ReportWindowTest, AnEmptyNewDocumentTakesTheReportOtherwiseASecondWindowIsStarted) {

@@ -3,6 +3,7 @@
 // the selected text run, and the keys.
 #include <QFile>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "../document/EditorTestSupport.h"
@@ -119,12 +120,12 @@ TEST_F(OpenInWindowTest, TheSelectedLineRunsAsACommandLineOrOpensInANewWindow) {
     QString warning;
   } cases[] = {
       {"x\nsort -r list.txt ; " + path("work") + "\ny", 2, 2, "mnu_ExecSel(0)",
-       {"/bin/sh", "-c", "sort -r list.txt"}, ""},
+       {QStandardPaths::findExecutable("sort"), "-r", "list.txt"}, ""},
       {"  notes.txt ; " + path("work") + " \t", 0, 0, "mnu_ExecSel(1)",
        {tvx::platform::OwnExecutable(), "/edit", path("work/notes.txt")}, ""},
       {"\"my notes.txt\"", 0, 0, "mnu_ExecSel(1)", {tvx::platform::OwnExecutable(), "/edit", "my notes.txt"}, ""},
       // Aliases of the substitution list, with their macros; the marker picks the mode.
-      {"sort_=", 0, 0, "mnu_ExecSel(1)", {"/bin/sh", "-c", "sort -r list.txt"}, ""},
+      {"sort_=", 0, 0, "mnu_ExecSel(1)", {QStandardPaths::findExecutable("sort"), "-r", "list.txt"}, ""},
       {"open*=", 0, 0, "mnu_ExecSel(0)", {tvx::platform::OwnExecutable(), "/edit", path("work/notes.txt")}, ""},
       {"nothing_=", 0, 0, "mnu_ExecSel(0)", {},
        QString::fromUtf8("Не найдена строка в списке подстановок с указанным псевдонимом 'nothing_' для выполнения!")},
@@ -154,6 +155,51 @@ TEST_F(OpenInWindowTest, TheSelectedLineRunsAsACommandLineOrOpensInANewWindow) {
   }
 }
 
+TEST_F(OpenInWindowTest, TheSelectedCommandLineStartsItsProgramWithoutAShell) {
+  testsupport::writeAll(path("work/data.txt"), "b\na\n");
+  const QString sort = QStandardPaths::findExecutable("sort");
+  ASSERT_FALSE(sort.isEmpty());
+  struct Case {
+    QString line;
+    QStringList started;  // program, then arguments; empty: nothing starts
+    QString opened;       // what the desktop is given
+    const char* warning;
+  } cases[] = {
+      // Redirections, pipes and substitutions are plain arguments of the program.
+      {"sort data.txt > data.txt", {sort, "data.txt", ">", "data.txt"}, "", ""},
+      {"sort \"a b.txt\" | `id` $(id)", {sort, "a b.txt", "|", "`id`", "$(id)"}, "", ""},
+      // A quoted program path is taken as a path, whatever it holds.
+      {"\"" + path("work/$(touch made)/tool") + "\" x", {}, "", "File not found (53)"},
+      // A document is shown by the desktop's program.
+      {path("work/data.txt"), {}, path("work/data.txt"), ""},
+  };
+  for (const Case& c : cases) {
+    Open(c.line);
+    programs_.started.clear();
+    desktop_.opened.clear();
+    Trigger("mnu_ExecSel(0)");
+    if (c.started.isEmpty()) {
+      EXPECT_TRUE(programs_.started.empty()) << c.line.toStdString();
+    } else {
+      ASSERT_EQ(programs_.started.size(), 1u) << c.line.toStdString();
+      EXPECT_EQ(QStringList{programs_.started[0].program} + programs_.started[0].arguments, c.started);
+    }
+    if (c.opened.isEmpty()) {
+      EXPECT_TRUE(desktop_.opened.empty()) << c.line.toStdString();
+    } else {
+      ASSERT_EQ(desktop_.opened.size(), 1u) << c.line.toStdString();
+      EXPECT_EQ(desktop_.opened[0], QUrl::fromLocalFile(c.opened));
+    }
+    if (*c.warning) {
+      ASSERT_EQ(dialogs_.shown().size(), 1u) << c.line.toStdString();
+      EXPECT_TRUE(dialogs_.shown()[0].text.endsWith(c.warning)) << dialogs_.shown()[0].text.toStdString();
+    } else {
+      EXPECT_TRUE(dialogs_.shown().empty()) << dialogs_.shown().front().text.toStdString();
+    }
+    dialogs_ = {};
+  }
+}
+
 TEST_F(OpenInWindowTest, F8WithoutItemsOfItsOwnRunsTheDefaultAndTheRunKeysTypeNothing) {
   Items(path("work/other.rtf"), "{\\rtf1 x}");
   editortest::pressKey(edit(), Qt::Key_F8, Qt::NoModifier);
@@ -163,7 +209,7 @@ TEST_F(OpenInWindowTest, F8WithoutItemsOfItsOwnRunsTheDefaultAndTheRunKeysTypeNo
   Open("sort x ; " + path("work"));
   editortest::pressKey(edit(), Qt::Key_Return, Qt::AltModifier | Qt::ShiftModifier, "\r");
   ASSERT_EQ(programs_.started.size(), 1u);
-  EXPECT_EQ(programs_.started[0].arguments, (QStringList{"-c", "sort x"}));
+  EXPECT_EQ(programs_.started[0].arguments, (QStringList{"x"}));
   EXPECT_EQ(Text(), "sort x ; " + path("work"));
 }
 

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -96,28 +97,34 @@ TEST_F(ShellOpenTest, WhatCannotStartIsReportedAndNothingStarts) {
   }
 }
 
-TEST_F(ShellOpenTest, ACommandLineRunsThroughTheShellInItsFolder) {
-  EXPECT_EQ(RunCommandLine("sort -r list.txt > out.txt", dir_.path(), starters()), "");
-  EXPECT_EQ(RunCommandLine("cd .. && ls", "", starters()), "");
-  EXPECT_EQ(RunCommandLine("X=1 env", "", starters()), "");
-  ASSERT_EQ(programs_.started.size(), 3u);
-  EXPECT_EQ(programs_.started[0].program, "/bin/sh");
-  EXPECT_EQ(programs_.started[0].arguments, (QStringList{"-c", "sort -r list.txt > out.txt"}));
+TEST_F(ShellOpenTest, ACommandLineStartsItsProgramWithTheWordsAsArguments) {
+  const QString sort = QStandardPaths::findExecutable("sort");
+  EXPECT_EQ(RunCommandLine("sort -r \"my list.txt\" > out.txt", dir_.path(), starters()), "");
+  EXPECT_EQ(RunCommandLine("\"run me.sh\" \"say \"\"hi\"\"\" $(id);x", dir_.path(), starters()), "");
+  ASSERT_EQ(programs_.started.size(), 2u);
+  EXPECT_EQ(programs_.started[0].program, sort);
+  EXPECT_EQ(programs_.started[0].arguments, (QStringList{"-r", "my list.txt", ">", "out.txt"}));
   EXPECT_EQ(programs_.started[0].folder, dir_.path());
+  EXPECT_EQ(programs_.started[1].program, script_);
+  EXPECT_EQ(programs_.started[1].arguments, (QStringList{"say \"hi\"", "$(id);x"}));
 
+  // Shell syntax names no program; a document goes to the desktop with no arguments.
   programs_.started.clear();
-  EXPECT_TRUE(RunCommandLine("no-such-program-here x", "", starters()).endsWith("File not found (53)"));
+  EXPECT_TRUE(RunCommandLine("X=1 env", "", starters()).endsWith("File not found (53)"));
   EXPECT_TRUE(RunCommandLine("sort x", "/no/such/folder", starters()).endsWith("Path not found (76)"));
+  EXPECT_EQ(RunCommandLine("note.txt extra", dir_.path(), starters()), "");
   EXPECT_TRUE(programs_.started.empty());
+  ASSERT_EQ(desktop_.opened.size(), 1u);
+  EXPECT_EQ(desktop_.opened[0], QUrl::fromLocalFile(document_));
 
-  // And for real: the shell runs it in the folder.
+  // And for real: the program gets the name as it was written, substitution and all.
   tvx::platform::ProgramStarter& system = tvx::platform::SystemProgramStarter();
-  EXPECT_EQ(RunCommandLine("printf 'ok' > done.txt", dir_.path(), {system, desktop_}), "");
+  EXPECT_EQ(RunCommandLine("touch \"made by $(id).txt\" `id`", dir_.path(), {system, desktop_}), "");
   QElapsedTimer t;
   t.start();
-  while (testsupport::readAll(dir_.filePath("done.txt")) != "ok" && t.elapsed() < 10000)
-    QCoreApplication::processEvents();
-  EXPECT_EQ(testsupport::readAll(dir_.filePath("done.txt")), "ok");
+  while (!QFile::exists(dir_.filePath("`id`")) && t.elapsed() < 10000) QCoreApplication::processEvents();
+  EXPECT_TRUE(QFile::exists(dir_.filePath("made by $(id).txt")));
+  EXPECT_TRUE(QFile::exists(dir_.filePath("`id`")));
 }
 
 }  // namespace

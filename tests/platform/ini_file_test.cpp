@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <sys/stat.h>
@@ -239,7 +240,10 @@ TEST_F(IniFileTest, Utf8DetectionIsStrict) {
 
 TEST_F(IniFileTest, StoreWritesTheGivenEncoding) {
   const QString file = path(QStringLiteral("store.ini"));
-  ASSERT_TRUE(storeIniText(file, {QStringLiteral("[RecentFiles]\r\nЖ\r\n"), IniEncoding::Windows1251, true}));
+  ASSERT_TRUE(updateIniText(file, [](IniText& t) {
+    t = {QStringLiteral("[RecentFiles]\r\nЖ\r\n"), IniEncoding::Windows1251, true};
+    return true;
+  }));
   EXPECT_EQ(readAll(file), "[RecentFiles]\r\n\xC6\r\n");
   EXPECT_EQ(loadIniText(file).text, QStringLiteral("[RecentFiles]\r\nЖ\r\n"));
 }
@@ -318,25 +322,101 @@ TEST_F(IniFileTest, FilesThatAreNoRegularFilesReadAsMissingAndAreNotReplaced) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-// Runs for root too: the override that lets root read anything is put down meanwhile.
-TEST_F(IniFileTest, UnreadableFileIsNotReplaced) {
-  const QString file = path(QStringLiteral("secret.ini"));
-  writeAll(file, "[Setup]\r\nk=1\r\n");
-  ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0200), 0);
-  bool existed = true, wrote = true;
-  QString error;
+// A change is made to what the file holds: a file that is there but whose content could
+// not be read is never replaced, whichever writer is asked. Runs for root too: the override
+// that lets root read anything is put down meanwhile.
+TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverReplaced) {
+  const QByteArray stored = "[Setup]\r\nk=1\r\n\r\n[RecentFiles]\r\n/d/a.txt|-1|0|0\r\n";
+  struct Writer {
+    const char* what;
+    bool (*write)(const QString& file, QString* error);
+  } writers[] = {
+      {"a key", [](const QString& f, QString* e) { return iniWriteString(f, u("Setup"), u("k"), u("2"), e); }},
+      {"the whole text", [](const QString& f, QString* e) {
+         return updateIniText(f, [](IniText& t) { t.text = iniSetValue(t.text, u("Setup"), u("k"), u("2")); return true; }, e);
+       }},
+  };
+  for (const Writer& w : writers) {
+    // Not allowed to be read.
+    const QString file = path(QStringLiteral("secret.ini"));
+    writeAll(file, stored);
+    QString error;
+    bool wrote = true, existed = true;
+    {
+      testsupport::UnreadableFile unreadable(file);
+      ASSERT_TRUE(unreadable.binds()) << "the permissions do not bind this test";
+      existed = loadIniText(file).existed;
+      wrote = w.write(file, &error);
+    }
+    EXPECT_FALSE(existed) << w.what;
+    EXPECT_FALSE(wrote) << w.what;
+    EXPECT_TRUE(error.contains(qt_error_string(EACCES))) << w.what << ": " << error.toStdString();
+    EXPECT_EQ(readAll(file), stored) << w.what;
+
+    // Over the size the reader takes (a sparse file: nothing is written to the disk).
+    const QString big = path(QStringLiteral("big.ini"));
+    writeAll(big, stored);
+    ASSERT_EQ(::truncate(QFile::encodeName(big).constData(), (qint64(256) << 20) + 1), 0);
+    EXPECT_FALSE(w.write(big, &error)) << w.what;
+    EXPECT_TRUE(error.contains(qt_error_string(EFBIG))) << w.what << ": " << error.toStdString();
+    EXPECT_EQ(QFileInfo(big).size(), (qint64(256) << 20) + 1) << w.what;
+    QFile head(big);
+    ASSERT_TRUE(head.open(QIODevice::ReadOnly));
+    EXPECT_EQ(head.read(stored.size()), stored) << w.what;
+  }
+}
+
+TEST_F(IniFileTest, AWholeTextChangeSeesTheFileAsItIsAndWritesOnlyWhatChanged) {
+  const QString file = path(QStringLiteral("whole.ini"));
+  // A missing file is made.
+  ASSERT_TRUE(updateIniText(file, [](IniText& t) {
+    EXPECT_FALSE(t.existed);
+    t.text = u("[Setup]\r\nk=1\r\n");
+    return true;
+  }));
+  EXPECT_EQ(readAll(file), "[Setup]\r\nk=1\r\n");
+  // Another writer's change is what the next change starts from.
+  writeAll(file, "[Setup]\r\nk=2\r\n");
+  ASSERT_TRUE(updateIniText(file, [](IniText& t) {
+    EXPECT_EQ(t.text, u("[Setup]\r\nk=2\r\n"));
+    return true;
+  }));
+  // Unchanged text, or a change given up, leaves the file alone, even one we could not write.
+  ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
   {
     testsupport::WithoutFileAccessOverride asUser;
-    QFile probe(file);
-    ASSERT_FALSE(probe.open(QIODevice::ReadOnly)) << "the permissions do not bind this test";
-    existed = loadIniText(file).existed;
-    wrote = iniWriteString(file, QStringLiteral("Setup"), QStringLiteral("k"), QStringLiteral("2"), &error);
+    EXPECT_TRUE(updateIniText(file, [](IniText&) { return true; }));
+    EXPECT_FALSE(updateIniText(file, [](IniText& t) {
+      t.text.clear();
+      return false;
+    }));
   }
-  EXPECT_FALSE(existed);
-  EXPECT_FALSE(wrote);
-  EXPECT_TRUE(error.contains(qt_error_string(EACCES))) << error.toStdString();
-  ::chmod(QFile::encodeName(file).constData(), 0600);
-  EXPECT_EQ(readAll(file), "[Setup]\r\nk=1\r\n");
+  ::chmod(QFile::encodeName(file).constData(), 0644);
+  EXPECT_EQ(readAll(file), "[Setup]\r\nk=2\r\n");
+}
+
+TEST_F(IniFileTest, WholeTextChangesFromManyWritersAreAllKept) {
+  const QString file = path(QStringLiteral("shared.ini"));
+  writeAll(file, "[Setup]\r\nx=1\r\n");
+  constexpr int kWriters = 6, kRounds = 15;
+  std::vector<std::future<int>> writers;
+  for (int w = 0; w < kWriters; ++w)
+    writers.push_back(std::async(std::launch::async, [&file, w] {
+      int failed = 0;
+      for (int r = 0; r < kRounds; ++r) {
+        const QString key = QStringLiteral("w%1r%2").arg(w).arg(r);
+        if (!updateIniText(file, [&](IniText& t) {
+              t.text = iniSetValue(t.text, u("List"), key, u("1"));
+              return true;
+            }))
+          ++failed;
+      }
+      return failed;
+    }));
+  for (auto& w : writers) EXPECT_EQ(w.get(), 0);
+  const QString text = QString::fromUtf8(readAll(file));
+  EXPECT_EQ(iniKeys(text, u("List")).size(), kWriters * kRounds);
+  EXPECT_EQ(iniGetValue(text, u("Setup"), u("x")), u("1"));
 }
 
 // Reading a file goes through the cache's index; it must agree with reading the text.

@@ -78,6 +78,21 @@ class PreferencesWindowTest : public textopstest::TextOpsWindowTest {
     editortest::pressKey(edit(), key, mods);
     EXPECT_EQ(dialogs_.pendingAnswers(), 0u);
   }
+  // Ticks "txt" among all the types of the association tab and applies a change that
+  // cannot be made: the tick is taken back, as what is shown is what is.
+  void TakeOverTextFilesInVain() {
+    Settings([&](SettingsDialog& d) {
+      d.showTab(4);
+      Find<QCheckBox>(d, "showAllTypes")->setChecked(true);
+      auto* types = Find<QListWidget>(d, "types");
+      const QList<QListWidgetItem*> txt = types->findItems(QStringLiteral("txt"), Qt::MatchExactly);
+      ASSERT_EQ(txt.size(), 1);
+      txt[0]->setCheckState(Qt::Checked);
+      Click(d, "applyButton");
+      EXPECT_EQ(txt[0]->checkState(), Qt::Unchecked);
+      Click(d, "cancelButton");
+    });
+  }
   template <typename T>
   static T* Find(QDialog& d, const char* name) {
     T* w = d.findChild<T*>(QLatin1String(name));
@@ -362,24 +377,47 @@ TEST_F(PreferencesWindowTest, AReadOnlyTypeListIsReportedAndLeftAsItWas) {
   dialogs_.answerMessage(MsgResult::Ok);
   {
     testsupport::WithoutFileAccessOverride asUser;
-    Settings([&](SettingsDialog& d) {
-      d.showTab(4);
-      Find<QCheckBox>(d, "showAllTypes")->setChecked(true);
-      auto* types = Find<QListWidget>(d, "types");
-      const QList<QListWidgetItem*> txt = types->findItems(QStringLiteral("txt"), Qt::MatchExactly);
-      ASSERT_EQ(txt.size(), 1);
-      txt[0]->setCheckState(Qt::Checked);
-      Click(d, "applyButton");
-      // What could not be done shows as it is.
-      EXPECT_EQ(txt[0]->checkState(), Qt::Unchecked);
-      Click(d, "cancelButton");
-    });
+    TakeOverTextFilesInVain();
   }
   ::chmod(QFile::encodeName(path("xdg/config/mimeapps.list")).constData(), 0644);
   EXPECT_EQ(LastMessage().icon, tvx::platform::MsgIcon::Error);
   EXPECT_EQ(testsupport::readAll(path("xdg/config/mimeapps.list")), stored);
   // No backup of a change that did not happen.
   EXPECT_TRUE(tvx::platform::iniKeys(tvx::platform::loadIniText(ini()).text, QStringLiteral("Associations")).isEmpty());
+}
+
+TEST_F(PreferencesWindowTest, NoBackupIsWrittenOverASettingsFileThatCannotBeRead) {
+  const QByteArray list = "[Default Applications]\ntext/plain=gedit.desktop;\n";
+  testsupport::writeAll(path("xdg/config/mimeapps.list"), list);
+  const QString config = path("xdg/config/doublecmd/doublecmd.xml");
+  const QByteArray fixture =
+      testsupport::readAll(QStringLiteral(TAVRINOX_SOURCE_DATA_DIR "/../tests/associations/fixtures/doublecmd.xml"));
+  testsupport::writeAll(config, fixture);
+  Open("text");
+  testsupport::writeAll(ini(), "[Setup]\r\nTextCode=0\r\nIsSaveBak=-1\r\n\r\n[RecentFiles]\r\n/d/a.txt|-1|0|0\r\n");
+  const QByteArray before = testsupport::readAll(ini());
+  const size_t shownBefore = dialogs_.shown().size();
+  {
+    testsupport::UnreadableFile unreadable(ini());
+    ASSERT_TRUE(unreadable.binds());
+    // Taking a type over keeps the user's choice in the settings file first.
+    dialogs_.answerMessage(MsgResult::Ok);
+    TakeOverTextFilesInVain();
+    // So does making the program the file manager's viewer.
+    dialogs_.answerMessage(MsgResult::Ok);
+    Settings([&](SettingsDialog& d) { Click(d, "fileManagerViewer"); });
+  }
+  std::vector<ShownBox> errors;
+  for (size_t i = shownBefore; i < dialogs_.shown().size(); ++i)
+    if (dialogs_.shown()[i].kind == ShownBox::Kind::Message) errors.push_back(dialogs_.shown()[i]);
+  ASSERT_EQ(errors.size(), 2u);
+  for (const ShownBox& box : errors) {
+    EXPECT_EQ(box.icon, tvx::platform::MsgIcon::Error);
+    EXPECT_TRUE(box.text.contains(ini())) << box.text.toStdString();
+  }
+  EXPECT_EQ(testsupport::readAll(ini()), before);
+  EXPECT_EQ(testsupport::readAll(path("xdg/config/mimeapps.list")), list);
+  EXPECT_EQ(testsupport::readAll(config), fixture);
 }
 
 TEST_F(PreferencesWindowTest, TickedLanguagesBecomeTheLanguageGroups) {

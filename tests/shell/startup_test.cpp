@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <sys/stat.h>
 
+#include "FileAccessOverride.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "platform/ScriptedDialogs.h"
@@ -148,6 +150,31 @@ TEST_F(StartupTest, UnwritableSettingsGiveOneClearMessage) {
   EXPECT_TRUE(QFileInfo(ini()).isDir());
 }
 
+TEST_F(StartupTest, AReadOnlySettingsFolderIsReportedOnlyForWhatTheUserChanges) {
+  testsupport::writeAll(path("work/a.txt"), "text");
+  // The session keys the close writes are as stored: what is left to write is the history.
+  testsupport::writeAll(
+      ini(), ("[Setup]\r\nTextLoc=0\r\nIndexFilter=1\r\nLastExt=txt\r\nLastDir=" + path("work") + "\r\n").toUtf8());
+  const QByteArray before = testsupport::readAll(ini());
+  ASSERT_EQ(::chmod(QFile::encodeName(home()).constData(), 0555), 0);
+  {
+    testsupport::WithoutFileAccessOverride asUser;
+    auto w = start({"/edit", path("work/a.txt")});
+    // The default filters are stored at start, the history at close: both silently.
+    EXPECT_TRUE(dialogs_.shown().empty()) << dialogs_.shown().front().text.toStdString();
+    // A setting the user changes tells that it could not be kept.
+    w->menuItem("mnu_IsQuickFiles")->trigger();
+    ASSERT_EQ(dialogs_.shown().size(), 1u);
+    EXPECT_EQ(dialogs_.shown()[0].icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(dialogs_.shown()[0].text.startsWith(" Ошибка при сохранении файла '" + ini() + "'!\r\n"))
+        << dialogs_.shown()[0].text.toStdString();
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(dialogs_.shown().size(), 1u) << dialogs_.shown().back().text.toStdString();
+  }
+  ::chmod(QFile::encodeName(home()).constData(), 0755);
+  EXPECT_EQ(testsupport::readAll(ini()), before);
+}
+
 TEST_F(StartupTest, QuitItemClosesThroughTheCloseSequence) {
   auto w = start({});
   w->menuItem("mnu_Quit")->trigger();
@@ -177,3 +204,4 @@ TEST_F(StartupTest, OpeningAFileOfAnotherGroupSwitchesToIt) {
 
 
 }  // namespace
+

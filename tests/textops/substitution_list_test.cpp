@@ -10,7 +10,9 @@
 #include <QListWidget>
 
 #include "../document/EditorTestSupport.h"
+#include "FileAccessOverride.h"
 #include "TextOpsWindow.h"
+#include "settings/RawSections.h"
 #include "host/WindowContext.h"
 #include "messages/Catalogs.h"
 #include "settings/Settings.h"
@@ -152,6 +154,20 @@ class SubstitutionWindowTest : public TextOpsWindowTest {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(&List1(), &press);
     QCoreApplication::processEvents();
+  }
+  // Drags the list with the left button from a point of it (list coordinates).
+  void Drag(QPoint from, QPoint by) {
+    QWidget* viewport = List1().viewport();
+    const QPoint inList = viewport->mapFrom(&List1(), from);
+    QMouseEvent press(QEvent::MouseButtonPress, inList, viewport->mapToGlobal(inList), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent move(QEvent::MouseMove, inList + by, viewport->mapToGlobal(inList + by), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, inList + by, viewport->mapToGlobal(inList + by), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
   }
 };
 
@@ -341,6 +357,42 @@ TEST_F(SubstitutionWindowTest, TooLongRowsAndFailedSavesAreReportedAndKeepTheLis
   QDir(ini()).removeRecursively();
 }
 
+TEST_F(SubstitutionWindowTest, ASaveIsRefusedWhenTheSettingsFileCannotBeRead) {
+  WriteRows("apple\r\npear");
+  Open("x");
+  list().SetPozList(Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(list().IsOpen());
+  Drag(QPoint(4, List1().height() - 4), QPoint(-30, 40));
+  ASSERT_TRUE(list().IsSubStrSize());
+  dialogs_.answerMessage(MsgResult::Yes);
+  ListKey(Qt::Key_Delete);
+  ASSERT_EQ(list().rows(), QStringList{"pear"});
+
+  const QByteArray before = testsupport::readAll(ini());
+  const size_t shown = dialogs_.shown().size();
+  {
+    testsupport::UnreadableFile unreadable(ini());
+    ASSERT_TRUE(unreadable.binds());
+    dialogs_.answerMessage(MsgResult::Yes);
+    ListKey(Qt::Key_S, Qt::ControlModifier);
+  }
+  // The question, then one refusal for the list and its size.
+  ASSERT_EQ(dialogs_.shown().size(), shown + 2);
+  EXPECT_EQ(dialogs_.shown()[shown + 1].icon, tvx::platform::MsgIcon::Error);
+  EXPECT_TRUE(dialogs_.shown()[shown + 1].text.startsWith(tvx::messages::CatalogText(14, 10, {ini()})))
+      << dialogs_.shown()[shown + 1].text.toStdString();
+  EXPECT_EQ(testsupport::readAll(ini()), before);
+  EXPECT_EQ(list().rows(), QStringList{"pear"});
+
+  // Readable again: the list and its size are written, the rest of the file kept.
+  dialogs_.answerMessage(MsgResult::Yes);
+  ListKey(Qt::Key_S, Qt::ControlModifier);
+  const QString stored = QString::fromUtf8(testsupport::readAll(ini()));
+  EXPECT_EQ(tvx::settings::ReadRawSection(stored, "SubStr"), "pear\r\n");
+  EXPECT_FALSE(tvx::settings::ReadIniString("Setup", "SubStrSize", ini()).isEmpty());
+  EXPECT_EQ(tvx::settings::ReadIniString("Other", "key", ini()), "value");
+}
+
 TEST_F(SubstitutionWindowTest, TheSearchFieldsTakeRowsAndAliasesAsMacros) {
   WriteRows("sig=Best regards\r\napple");
   Open("Hello\nBest regards, me");
@@ -411,24 +463,11 @@ TEST_F(SubstitutionWindowTest, TheListIsMovedAndSizedAtItsEdgesAndKeepsItsSizeWi
   Open("x");
   Key(Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier, " ");
   ASSERT_TRUE(list().IsOpen());
-  QWidget* viewport = List1().viewport();
-  const auto drag = [&](QPoint from, QPoint by) {
-    const QPoint inList = viewport->mapFrom(&List1(), from);
-    QMouseEvent press(QEvent::MouseButtonPress, inList, viewport->mapToGlobal(inList), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &press);
-    QMouseEvent move(QEvent::MouseMove, inList + by, viewport->mapToGlobal(inList + by), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, inList + by, viewport->mapToGlobal(inList + by), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &release);
-  };
   const QRect before = List1().geometry();
   EXPECT_FALSE(list().IsSubStrSize());
-  drag(QPoint(before.width() / 2, 3), QPoint(40, 10));  // the top strip moves it
+  Drag(QPoint(before.width() / 2, 3), QPoint(40, 10));  // the top strip moves it
   EXPECT_EQ(List1().geometry(), before.translated(40, 10));
-  drag(QPoint(4, List1().height() - 4), QPoint(-30, 40));  // the bottom-left corner sizes it
+  Drag(QPoint(4, List1().height() - 4), QPoint(-30, 40));  // the bottom-left corner sizes it
   EXPECT_EQ(List1().width(), before.width() + 30);
   EXPECT_EQ(List1().height(), before.height() + 40);
   EXPECT_EQ(List1().geometry().right(), before.right() + 40);
