@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QTimer>
 #include <QToolButton>
@@ -148,11 +149,16 @@ bool WebViewCommands::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonRelease:
       lastUserInput_.restart();
+      // The keys held at the click decide: the engine asks later, when Ctrl or Shift may
+      // already be let go.
+      lastInputModifiers_ = static_cast<QMouseEvent*>(event)->modifiers();
       break;
     case QEvent::KeyPress: {
       const auto* key = static_cast<QKeyEvent*>(event);
-      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)
+      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space) {
         lastUserInput_.restart();
+        lastInputModifiers_ = key->modifiers() & ~Qt::KeypadModifier;
+      }
       // Esc stops a page that is still loading; otherwise it is the window's key.
       if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && busy_) {
         page_->triggerAction(QWebEnginePage::Stop);
@@ -471,7 +477,8 @@ bool WebViewCommands::Gate(const QUrl& url, int type, bool mainFrame) {
   // A step the view makes by itself takes the document along; the program's own steps
   // go with the document already.
   if (type == QWebEnginePage::NavigationTypeBackForward && mainFrame && !programStep_) historyStep_ = true;
-  facts.ctrlOnly = QGuiApplication::queryKeyboardModifiers() == Qt::ControlModifier;
+  facts.ctrlOnly = (facts.userClick ? lastInputModifiers_ : QGuiApplication::queryKeyboardModifiers()) ==
+                   Qt::ControlModifier;
   // The preview copy is the document itself: the page moves within it freely.
   if (mainFrame && url.isLocalFile() && ctx_.previews().PreviewMode() &&
       ctx_.previews().MapPreviewName(url.toLocalFile()) != url.toLocalFile())
@@ -515,7 +522,7 @@ void WebViewCommands::NewWindowRequested(const QUrl& url, bool userInitiated) {
   if (!userInitiated || !lastUserInput_.isValid() || lastUserInput_.elapsed() > 1000 || hoveredLink_.isEmpty() ||
       !url.matches(QUrl(hoveredLink_), QUrl::StripTrailingSlash))
     return;
-  const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+  const Qt::KeyboardModifiers held = lastInputModifiers_;
   if (ClassifyAddress(url.toString()) != AddressKind::Local || (held != Qt::ShiftModifier && held != Qt::NoModifier)) {
     // Ctrl asks for a window outside, as any mail or remote address goes.
     FollowOutside(url);

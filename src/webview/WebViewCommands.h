@@ -124,6 +124,7 @@ class WebViewCommands : public host::FeatureModule, public host::WebViewService 
   WebHistory history_;
   QHash<QString, QString> picturesOfPages_;  // generated page -> the picture it shows
   QElapsedTimer lastUserInput_;  // the user's last click or Enter in the page
+  Qt::KeyboardModifiers lastInputModifiers_;  // the keys held at it
 };
 
 }  // namespace tvx::webview
