@@ -84,7 +84,12 @@ QStringList QtNameFilters(const QString& filter) {
       m = m.trimmed();
       if (m == u"*.*") m = QStringLiteral("*");
     }
-    out << parts[i] + QStringLiteral(" (") + masks.join(u' ') + u')';
+    // A caption that already names its masks names them once, in the form the dialog
+    // filters by (blank-separated).
+    QString name = parts[i].trimmed();
+    const QString named = QStringLiteral("(") + parts[i + 1].trimmed() + u')';
+    if (name.endsWith(named)) name = name.chopped(named.size()).trimmed();
+    out << name + QStringLiteral(" (") + masks.join(u' ') + u')';
   }
   return out;
 }
@@ -186,11 +191,15 @@ int QtDialogs::modalWindow(QDialog& window) {
 // ---- Font and colour dialogs
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 
 namespace tvx::platform {
 
 std::optional<FontChoice> QtDialogs::fontDialog(const FontChoice& initial) {
-  QFont font(initial.family);
+  // A family that is not installed is shown in the one the system puts in its place; the
+  // dialog starts on that one, which is the font the user sees.
+  const QString shownFamily = QFontInfo(QFont(initial.family)).family();
+  QFont font(shownFamily);
   font.setPointSize(std::max(1, initial.pointSize));
   font.setBold(initial.bold);
   font.setItalic(initial.italic);
@@ -200,7 +209,8 @@ std::optional<FontChoice> QtDialogs::fontDialog(const FontChoice& initial) {
   const QFont chosen = QFontDialog::getFont(&ok, font, parentWidget());
   if (!ok) return std::nullopt;
   FontChoice c;
-  c.family = chosen.family();
+  // The family left as it was keeps the name it is stored under.
+  c.family = chosen.family() == shownFamily ? initial.family : chosen.family();
   c.pointSize = chosen.pointSize() > 0 ? chosen.pointSize() : qRound(chosen.pointSizeF());
   c.bold = chosen.bold();
   c.italic = chosen.italic();
