@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPageLayout>
 #include <QPageSize>
+#include <QPrinter>
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -815,7 +817,17 @@ int HSRichEdit::pageTextWidthPixels() const {
   return std::max(1, qRound(pageTextWidthTwips_ * area_->logicalDpiX() / 1440.0));
 }
 
+void HSRichEdit::PrinterChanged() {
+  if (viewMode_ == 2) applyViewMode();
+}
+
 void HSRichEdit::applyViewMode() {
+  if (viewMode_ == 2 && printerSource_) {
+    if (const QPrinter* printer = printerSource_()) {
+      const qreal paper = printer->pageLayout().fullRect(QPageLayout::Point).width() * 20.0;
+      pageTextWidthTwips_ = std::max(1, qRound(paper) - margins_.left - margins_.right);
+    }
+  }
   view_->setWrap(viewMode_, pageTextWidthPixels());
   if (viewMode_ != 0) lines_->reset();
   scheduleUrlPass();

@@ -173,10 +173,13 @@ class HSRichEdit : public QWidget {
   void SetAutoURLDetect(bool on);
   int ViewMode() const { return viewMode_; }
   void SetViewMode(int mode);
-  // Width of the printed page's text in twips, for ViewMode 2 (A4 less the margins
-  // until a printer says otherwise).
+  // Width of the printed page's text in twips, for ViewMode 2: the paper of the printer
+  // the source gives, less the margins (A4 without a source).
   int PageTextWidthTwips() const { return pageTextWidthTwips_; }
   void SetPageTextWidthTwips(int twips);
+  void SetPrinterSource(std::function<QPrinter*()> source) { printerSource_ = std::move(source); }
+  // The printer's paper may have changed: wrapping as printed follows it.
+  void PrinterChanged();
   bool RichEditOption(int option) const;
   void SetRichEditOption(int option, bool on);
   int UseVersion() const { return useVersion_; }
@@ -331,6 +334,7 @@ class HSRichEdit : public QWidget {
   std::unique_ptr<DisplayLines> lines_;
   UndoGroups groups_;
   std::function<Qt::KeyboardModifiers()> modifierSource_;
+  std::function<QPrinter*()> printerSource_;
   QTimer* urlTimer_ = nullptr;
 
   bool border_ = true;
