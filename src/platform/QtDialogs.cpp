@@ -191,15 +191,11 @@ int QtDialogs::modalWindow(QDialog& window) {
 // ---- Font and colour dialogs
 #include <QColorDialog>
 #include <QFontDialog>
-#include <QFontInfo>
 
 namespace tvx::platform {
 
 std::optional<FontChoice> QtDialogs::fontDialog(const FontChoice& initial) {
-  // A family that is not installed is shown in the one the system puts in its place; the
-  // dialog starts on that one, which is the font the user sees.
-  const QString shownFamily = QFontInfo(QFont(initial.family)).family();
-  QFont font(shownFamily);
+  QFont font(initial.family);
   font.setPointSize(std::max(1, initial.pointSize));
   font.setBold(initial.bold);
   font.setItalic(initial.italic);
@@ -209,8 +205,7 @@ std::optional<FontChoice> QtDialogs::fontDialog(const FontChoice& initial) {
   const QFont chosen = QFontDialog::getFont(&ok, font, parentWidget());
   if (!ok) return std::nullopt;
   FontChoice c;
-  // The family left as it was keeps the name it is stored under.
-  c.family = chosen.family() == shownFamily ? initial.family : chosen.family();
+  c.family = chosen.family();
   c.pointSize = chosen.pointSize() > 0 ? chosen.pointSize() : qRound(chosen.pointSizeF());
   c.bold = chosen.bold();
   c.italic = chosen.italic();

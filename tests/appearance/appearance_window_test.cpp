@@ -61,7 +61,8 @@ TEST_F(AppearanceWindowTest, ChosenFontAppliesAndIsTheFontOfTheNextWindow) {
   dialogs_.answerFont(std::nullopt);
   Trigger("mnu_Font");
   ASSERT_EQ(dialogs_.shown().back().kind, ShownBox::Kind::Font);
-  EXPECT_EQ(dialogs_.shown().back().initialFont.family, QStringLiteral("Courier New"));
+  // Courier New is not installed: the dialog opens on the family that stands in for it.
+  EXPECT_EQ(dialogs_.shown().back().initialFont.family, QFontInfo(ViewFont()).family());
   EXPECT_EQ(dialogs_.shown().back().initialFont.pointSize, 10);
   EXPECT_EQ(FontKey("Name"), QString());
 
