@@ -1,6 +1,7 @@
 #include "appearance/AppearanceCommands.h"
 
 #include <QAction>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPalette>
@@ -189,14 +190,18 @@ void AppearanceCommands::ApplyEncodingFont(int row) {
 void AppearanceCommands::FontCommand() {
   EnsureRead();
   platform::FontChoice initial;
-  initial.family = current_.fontName;
+  // A family that is not installed is shown in the one the system puts in its place: the
+  // dialog starts on that one, the font the user sees.
+  const QString shownFamily = QFontInfo(FontOf(current_)).family();
+  initial.family = shownFamily;
   initial.pointSize = current_.size;
   initial.bold = current_.bold;
   initial.italic = current_.italic;
   initial.underline = current_.underline;
   initial.strikeOut = current_.strikeOut;
   if (const auto chosen = ctx_.messages().dialogs->fontDialog(initial)) {
-    if (!chosen->family.trimmed().isEmpty()) current_.fontName = chosen->family.trimmed();
+    // The family left as it was keeps the name it is stored under.
+    if (!chosen->family.trimmed().isEmpty() && chosen->family != shownFamily) current_.fontName = chosen->family.trimmed();
     if (chosen->pointSize >= 1 && chosen->pointSize <= kMaxSize) current_.size = chosen->pointSize;
     current_.bold = chosen->bold;
     current_.italic = chosen->italic;

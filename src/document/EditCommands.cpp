@@ -6,17 +6,21 @@
 #include <QTextDocument>
 
 #include "document/HSRichEdit.h"
+#include "host/StatusStrip.h"
+#include "messages/Catalogs.h"
+#include "platform/BusyCursor.h"
 
 namespace tvx::document {
 
 EditCommands::EditCommands(host::WindowContext& context) : FeatureModule(context) {
   HSRichEdit& edit = ctx_.TextCmd();
   // Command states follow the editor.
+  const auto refreshUndo = [this] { RefreshUndoStates(ctx_.TextCmd().CanUndo(), ctx_.TextCmd().CanRedo()); };
   if (QTextDocument* doc = edit.findChild<QTextDocument*>()) {
-    const auto refreshUndo = [this] { RefreshUndoStates(ctx_.TextCmd().CanUndo(), ctx_.TextCmd().CanRedo()); };
     connect(doc, &QTextDocument::undoAvailable, this, refreshUndo);
     connect(doc, &QTextDocument::redoAvailable, this, refreshUndo);
   }
+  connect(&edit, &HSRichEdit::UndoStateChanged, this, refreshUndo);
   const auto refreshEdit = [this] {
     const HSRichEdit& e = ctx_.TextCmd();
     RefreshEditStates(e.CanCopy(), e.CanPaste(), e.ReadOnly());
@@ -25,8 +29,24 @@ EditCommands::EditCommands(host::WindowContext& context) : FeatureModule(context
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, refreshEdit);
 
   OnMenu(QStringLiteral("mnu_SelectAll"), [this] { SelectAllCommand(); });
-  OnMenu(QStringLiteral("mnu_Undo"), [this] { ctx_.TextCmd().Undo(); });
-  OnMenu(QStringLiteral("mnu_Redo"), [this] { ctx_.TextCmd().Redo(); });
+  OnMenu(QStringLiteral("mnu_Undo"), [this] { UndoRedoCommand(true); });
+  OnMenu(QStringLiteral("mnu_Redo"), [this] { UndoRedoCommand(false); });
+}
+
+void EditCommands::UndoRedoCommand(bool undo) {
+  HSRichEdit& edit = ctx_.TextCmd();
+  const QString busyText = messages::CatalogEntry(12, undo ? 11 : 12);
+  platform::BusyCursor busy;
+  ctx_.status().SetLCaption(busyText);
+  // A step made of many changes shows how far it has come.
+  const QMetaObject::Connection progress =
+      connect(&edit, &HSRichEdit::ProgressStatus, this,
+              [this, busyText](int amount, int total) { ctx_.status().ShowProgress(amount, total, busyText); });
+  if (undo) edit.Undo();
+  else edit.Redo();
+  disconnect(progress);
+  ctx_.status().ClearProgress();
+  ctx_.status().SetLCaption(QString());
 }
 
 void EditCommands::SelectAllCommand() {

@@ -11,6 +11,8 @@ class EditCommands : public host::FeatureModule {
 
   // "Выделить все": the whole text, caret at the start.
   void SelectAllCommand();
+  // Undo or Redo with the busy text, and the progress of a step made of many changes.
+  void UndoRedoCommand(bool undo);
   void RefreshUndoStates(bool canUndo, bool canRedo);
   void RefreshEditStates(bool canCopy, bool canPaste, bool readOnly);
 

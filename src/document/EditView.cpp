@@ -172,7 +172,10 @@ class EditView final : public Base, public EditViewApi {
   }
 
   void dropEvent(QDropEvent* event) override {
-    if (!owner_->viewDrag(event, true)) Base::dropEvent(event);
+    if (owner_->viewDrag(event, true)) return;
+    owner_->viewTextDropBegins();
+    Base::dropEvent(event);
+    owner_->viewTextDropEnds();
   }
 
   void resizeEvent(QResizeEvent* event) override {

@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPageLayout>
 #include <QPageSize>
+#include <QPrinter>
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -71,6 +73,19 @@ class HSRichEdit::FormatScope {
   bool wasModified_;
 };
 
+// The kind of change the user is making, for the undo item it adds.
+class HSRichEdit::KindScope {
+ public:
+  KindScope(HSRichEdit* edit, int kind) : edit_(edit), before_(edit->pendingKind_) { edit_->pendingKind_ = kind; }
+  ~KindScope() { edit_->pendingKind_ = before_; }
+  KindScope(const KindScope&) = delete;
+  KindScope& operator=(const KindScope&) = delete;
+
+ private:
+  HSRichEdit* edit_;
+  int before_;
+};
+
 HSRichEdit::HSRichEdit(QWidget* parent) : QWidget(parent), mirror_(std::make_unique<TextMirror>()) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -129,6 +144,8 @@ void HSRichEdit::createView(bool rich) {
   programMarks_.clear();
   ++marksGeneration_;
   groups_.reset();
+  undoKinds_.clear();
+  undoFloor_ = 0;
 
   connect(doc_, &QTextDocument::contentsChange, this, &HSRichEdit::onContentsChange);
   connect(doc_, &QTextDocument::undoCommandAdded, this, &HSRichEdit::onUndoCommandAdded);
@@ -482,6 +499,8 @@ void HSRichEdit::SetText(const QString& text) {
   programMarks_.clear();
   ++marksGeneration_;
   groups_.reset();
+  undoKinds_.clear();
+  undoFloor_ = 0;
   breakTypingMerge_ = false;
   scheduleUrlPass();
   Q_EMIT Change();
@@ -520,20 +539,47 @@ void HSRichEdit::Append(QStringView piece) {
   }
   text.truncate(w);
   appendAfterCr_ = piece.back() == u'\r';
-  // Whole paragraphs go in: the view lays a changed paragraph out again in full, so a
-  // long line put in piece by piece would cost the square of its length. Only the head
-  // of the file goes in at once, so that something shows.
-  if (textEnd() == 0 && appendHeld_.isEmpty()) {
-    insertAtEnd(text);
-    return;
-  }
-  const qsizetype heldBefore = appendHeld_.size();
   appendHeld_ += text;
-  qsizetype lastEnd = appendHeld_.size();
-  while (lastEnd > heldBefore && appendHeld_[lastEnd - 1] != u'\r') --lastEnd;
-  if (lastEnd == heldBefore) return;
-  insertAtEnd(appendHeld_.left(lastEnd));
-  appendHeld_.remove(0, lastEnd);
+}
+
+qsizetype HSRichEdit::appendStepLength(bool all) const {
+  if (!appending_ || appendHeld_.isEmpty()) return 0;
+  // The paragraph being continued doubles at most; piece by piece a long one would cost
+  // the square of its length, all at once it would leave no moment to stop.
+  const qsizetype tail = doc_->lastBlock().length() - 1;
+  const qsizetype step = std::max(kLongLineStep, tail);
+  const qsizetype firstEnd = appendHeld_.indexOf(u'\r');
+  qsizetype n = 0;
+  if (firstEnd >= step) {
+    n = step;
+  } else if (firstEnd >= 0) {
+    // Whole paragraphs, up to a long one, which goes in by steps of its own; the
+    // unfinished one at the end waits for the rest of it.
+    qsizetype end = firstEnd;
+    for (;;) {
+      const qsizetype next = appendHeld_.indexOf(u'\r', end + 1);
+      if ((next < 0 ? appendHeld_.size() : next) - end - 1 >= kLongLineStep) break;
+      if (next < 0) {
+        if (all) end = appendHeld_.size() - 1;
+        break;
+      }
+      end = next;
+    }
+    n = end + 1;
+  } else if (all || appendHeld_.size() >= step) {
+    n = std::min(appendHeld_.size(), step);
+  }
+  // A surrogate pair is not split between two steps.
+  if (n > 0 && n < appendHeld_.size() && appendHeld_[n - 1].isHighSurrogate()) ++n;
+  return n;
+}
+
+bool HSRichEdit::AppendStep(bool all) {
+  const qsizetype n = appendStepLength(all);
+  if (n == 0) return false;
+  insertAtEnd(appendHeld_.left(n));
+  appendHeld_.remove(0, n);
+  return true;
 }
 
 void HSRichEdit::insertAtEnd(const QString& text) {
@@ -557,9 +603,9 @@ void HSRichEdit::insertAtEnd(const QString& text) {
   mirror_->replace(mirror_->size(), 0, text);
 }
 
-void HSRichEdit::EndAppend() {
+void HSRichEdit::EndAppend(bool dropPending) {
   if (!appending_) return;
-  insertAtEnd(appendHeld_);
+  if (!dropPending) insertAtEnd(appendHeld_);
   appendHeld_.clear();
   appending_ = false;
   doc_->setUndoRedoEnabled(true);
@@ -567,6 +613,8 @@ void HSRichEdit::EndAppend() {
   if (mirror_->size() != textEnd()) resyncMirror();
   if (viewMode_ != 0) lines_->reset();
   groups_.reset();
+  undoKinds_.clear();
+  undoFloor_ = 0;
   breakTypingMerge_ = false;
   scheduleUrlPass();
   Q_EMIT Change();
@@ -590,6 +638,12 @@ void HSRichEdit::insertPlain(const QString& text) {
     cleaned.replace(QChar::ParagraphSeparator, u'\r');
   }
   QTextCursor cursor = view_->textCursor();
+  const qsizetype room = roomFor(cursor.selectionEnd() - cursor.selectionStart());
+  if (room >= 0 && cleaned.size() > room) {
+    cleaned.truncate(room);
+    // A CR LF pair is one paragraph end here already; a surrogate pair stays whole.
+    if (!cleaned.isEmpty() && cleaned.back().isHighSurrogate()) cleaned.chop(1);
+  }
   if (cleaned.isEmpty() && !cursor.hasSelection()) return;
   // One edit block: the replacement is one undo step, never merged with typing before it.
   cursor.beginEditBlock();
@@ -705,7 +759,10 @@ void HSRichEdit::onCursorMoved() {
 
 // ---------------------------------------------------------------- clipboard and undo
 
-void HSRichEdit::Cut() { view_->cut(); }
+void HSRichEdit::Cut() {
+  const KindScope kind(this, kUndoCut);
+  view_->cut();
+}
 
 void HSRichEdit::Copy() { view_->copy(); }
 
@@ -721,7 +778,7 @@ void HSRichEdit::PasteSpecial(int format) {
 
 bool HSRichEdit::CanPaste() const { return !readOnly_ && view_->canPaste(); }
 
-bool HSRichEdit::CanUndo() const { return doc_->isUndoAvailable(); }
+bool HSRichEdit::CanUndo() const { return doc_->isUndoAvailable() && doc_->availableUndoSteps() > undoFloor_; }
 
 bool HSRichEdit::CanRedo() const { return doc_->isRedoAvailable(); }
 
@@ -739,6 +796,8 @@ QMimeData* HSRichEdit::viewMimeData() const {
 
 void HSRichEdit::viewInsert(const QMimeData* source) {
   if (readOnly_) return;
+  // A drop has said so; anything else that brings data in is a paste.
+  const KindScope kind(this, pendingKind_ == kUndoDragDrop ? kUndoDragDrop : kUndoPaste);
   if (view_->isRich() && !textOnly_ && !plainPaste_) {
     QTextCursor cursor = view_->textCursor();
     if (InsertRichText(source, cursor, platform::DetectThreadLocale().ansiCodePage)) {
@@ -757,6 +816,9 @@ void HSRichEdit::replaySteps(int target, bool undo) {
   replaying_ = true;
   const bool wasLocked = locked_;
   SetLocked(true);
+  const int start = doc_->availableUndoSteps();
+  const int total = std::abs(target - start);
+  Q_EMIT ProgressStatus(-1, total);
   for (;;) {
     const int before = doc_->availableUndoSteps();
     if (undo ? (before <= target || !doc_->isUndoAvailable())
@@ -765,17 +827,21 @@ void HSRichEdit::replaySteps(int target, bool undo) {
     if (undo) view_->undo();
     else view_->redo();
     if (doc_->availableUndoSteps() == before) break;
+    Q_EMIT ProgressStatus(std::abs(doc_->availableUndoSteps() - start), total);
   }
   SetLocked(wasLocked);
   replaying_ = false;
 }
 
 void HSRichEdit::Undo() {
-  if (!doc_->isUndoAvailable()) return;
-  const int target = groups_.undoTarget(doc_->availableUndoSteps());
+  if (!CanUndo()) return;
+  int target = groups_.undoTarget(doc_->availableUndoSteps());
+  // A group reaching past the undo limit comes back as far as the limit allows.
+  if (target >= 0) target = std::max(target, undoFloor_);
   if (target < 0) view_->undo();
   else replaySteps(target, true);
   groups_.settled(doc_->availableUndoSteps());
+  Q_EMIT UndoStateChanged();
 }
 
 void HSRichEdit::Redo() {
@@ -784,6 +850,25 @@ void HSRichEdit::Redo() {
   if (target < 0) view_->redo();
   else replaySteps(target, false);
   groups_.settled(doc_->availableUndoSteps());
+  Q_EMIT UndoStateChanged();
+}
+
+int HSRichEdit::UndoType() const {
+  const int avail = doc_->availableUndoSteps();
+  if (avail <= undoFloor_ || avail > int(undoKinds_.size())) return kUndoUnknown;
+  return undoKinds_[size_t(avail - 1)];
+}
+
+int HSRichEdit::RedoType() const {
+  const int avail = doc_->availableUndoSteps();
+  if (!doc_->isRedoAvailable() || avail < 0 || avail >= int(undoKinds_.size())) return kUndoUnknown;
+  return undoKinds_[size_t(avail)];
+}
+
+void HSRichEdit::SetUNDOLIMIT(int limit) {
+  undoLimit_ = std::max(limit, 0);
+  undoFloor_ = std::max(undoFloor_, doc_->availableUndoSteps() - undoLimit_);
+  Q_EMIT UndoStateChanged();
 }
 
 void HSRichEdit::StopGroupUndo() { breakTypingMerge_ = true; }
@@ -797,8 +882,14 @@ void HSRichEdit::BeginUndoGroup() {
 void HSRichEdit::EndUndoGroup() { groups_.end(doc_->availableUndoSteps()); }
 
 void HSRichEdit::onUndoCommandAdded() {
-  groups_.changeAdded(doc_->availableUndoSteps());
+  const int avail = doc_->availableUndoSteps();
+  groups_.changeAdded(avail);
   breakTypingMerge_ = false;
+  // The redo side went with the new item.
+  undoKinds_.resize(size_t(std::max(avail - 1, 0)), kUndoUnknown);
+  undoKinds_.push_back(pendingKind_);
+  undoFloor_ = std::clamp(undoFloor_, avail - undoLimit_, avail);
+  Q_EMIT UndoStateChanged();
 }
 
 // ---------------------------------------------------------------- state
@@ -841,7 +932,17 @@ int HSRichEdit::pageTextWidthPixels() const {
   return std::max(1, qRound(pageTextWidthTwips_ * area_->logicalDpiX() / 1440.0));
 }
 
+void HSRichEdit::PrinterChanged() {
+  if (viewMode_ == 2) applyViewMode();
+}
+
 void HSRichEdit::applyViewMode() {
+  if (viewMode_ == 2 && printerSource_) {
+    if (const QPrinter* printer = printerSource_()) {
+      const qreal paper = printer->pageLayout().fullRect(QPageLayout::Point).width() * 20.0;
+      pageTextWidthTwips_ = std::max(1, qRound(paper) - margins_.left - margins_.right);
+    }
+  }
   view_->setWrap(viewMode_, pageTextWidthPixels());
   if (viewMode_ != 0) lines_->reset();
   scheduleUrlPass();
@@ -1170,7 +1271,27 @@ void HSRichEdit::viewKeyPress(QKeyEvent* event) {
   passKeyToView(event);
 }
 
+qsizetype HSRichEdit::roomFor(int replaced) const {
+  if (maxLength_ < 0) return -1;
+  return std::max<qsizetype>(0, qsizetype(maxLength_) - (textEnd() - replaced));
+}
+
 void HSRichEdit::passKeyToView(QKeyEvent* event) {
+  const bool deleting = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+  const bool typing = !deleting && !event->text().isEmpty() && !event->text().front().isNull() &&
+                      (event->text().front().isPrint() || event->key() == Qt::Key_Return ||
+                       event->key() == Qt::Key_Enter || event->key() == Qt::Key_Tab);
+  if (typing && !readOnly_) {
+    const QTextCursor cursor = view_->textCursor();
+    int replaced = cursor.selectionEnd() - cursor.selectionStart();
+    if (!replaced && view_->overwriteMode() && !cursor.atBlockEnd()) replaced = 1;
+    const qsizetype room = roomFor(replaced);
+    if (room >= 0 && event->text().size() > room) {
+      event->accept();  // the text is as long as it may be
+      return;
+    }
+  }
+  const KindScope kind(this, deleting ? kUndoDelete : typing ? kUndoTyping : pendingKind_);
   if (breakTypingMerge_ && !readOnly_ && !event->text().isEmpty()) {
     // Qt merges consecutive typing into one undo item; an edit block around this key
     // starts a new one.

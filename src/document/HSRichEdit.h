@@ -129,12 +129,25 @@ class HSRichEdit : public QWidget {
   // and SetSelText take CR LF, LF or CR. SetSelText is one undo step.
   QString Text() const;
   void SetText(const QString& text);
-  // A file read in pieces: BeginAppend empties the document, Append adds a piece at the
-  // end (any line ends, also a CR LF split between two pieces) without undo steps or
-  // change notices, EndAppend makes the text an ordinary one. expectedLength is a hint.
+  // A file read in pieces: BeginAppend empties the document, Append takes a piece for the
+  // end (any line ends, also a CR LF split between two pieces), AppendStep puts the next
+  // part of what was taken into the document, without undo steps or change notices, and
+  // EndAppend makes the text an ordinary one. expectedLength is a hint.
+  //
+  // The view lays a changed paragraph out again in full, and one long paragraph can take
+  // minutes: a paragraph goes in in steps that double what it already holds, so that the
+  // reader can show progress and listen for Esc between them. Whole paragraphs after it
+  // go in at once.
+  static constexpr qsizetype kLongLineStep = qsizetype(1) << 16;
   void BeginAppend(qsizetype expectedLength);
   void Append(QStringView piece);
-  void EndAppend();
+  // false: nothing is due until more text comes (or, with all, nothing is left).
+  bool AppendStep(bool all);
+  bool AppendStepDue(bool all) const { return appendStepLength(all) > 0; }
+  // Characters taken by Append and not yet in the document.
+  qsizetype AppendPending() const { return appendHeld_.size(); }
+  // dropPending: what is not in the document yet stays out (the load was stopped).
+  void EndAppend(bool dropPending = false);
   QString SelText() const;
   void SetSelText(const QString& text);
   // Replaces [start, end) with text in mirror form (one CR per paragraph end, nothing the
@@ -155,9 +168,14 @@ class HSRichEdit : public QWidget {
   bool CanUndo() const;
   bool CanRedo() const;
   bool CanCopy() const;
-  int UndoType() const { return 0; }
-  int RedoType() const { return 0; }
-  void SetUNDOLIMIT(int limit) { undoLimit_ = limit; }
+  // What the next Undo or Redo takes back or does again: 0 unknown (the program's own
+  // changes), 1 typing, 2 delete, 3 drag and drop, 4 cut, 5 paste.
+  enum UndoKind { kUndoUnknown = 0, kUndoTyping = 1, kUndoDelete = 2, kUndoDragDrop = 3, kUndoCut = 4, kUndoPaste = 5 };
+  int UndoType() const;
+  int RedoType() const;
+  // At most limit steps can be taken back (0: none); steps older than that are out of reach.
+  void SetUNDOLIMIT(int limit);
+  int UndoLimit() const { return undoLimit_; }
   void StopGroupUndo();
   void BeginUndoGroup();
   void EndUndoGroup();
@@ -169,18 +187,23 @@ class HSRichEdit : public QWidget {
   void SetModified(bool modified);
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool readOnly);
+  // The most characters typing, pasting, dropping and SetSelText may make the text; -1 no
+  // limit. Loading and SetText are not limited.
   int MaxLength() const { return maxLength_; }
-  void SetMaxLength(int length) { maxLength_ = length; }
+  void SetMaxLength(int length) { maxLength_ = length < 0 ? -1 : length; }
   bool TextOnly() const { return textOnly_; }
   void SetTextOnly(bool textOnly);
   bool AutoURLDetect() const { return autoUrl_; }
   void SetAutoURLDetect(bool on);
   int ViewMode() const { return viewMode_; }
   void SetViewMode(int mode);
-  // Width of the printed page's text in twips, for ViewMode 2 (A4 less the margins
-  // until a printer says otherwise).
+  // Width of the printed page's text in twips, for ViewMode 2: the paper of the printer
+  // the source gives, less the margins (A4 without a source).
   int PageTextWidthTwips() const { return pageTextWidthTwips_; }
   void SetPageTextWidthTwips(int twips);
+  void SetPrinterSource(std::function<QPrinter*()> source) { printerSource_ = std::move(source); }
+  // The printer's paper may have changed: wrapping as printed follows it.
+  void PrinterChanged();
   bool RichEditOption(int option) const;
   void SetRichEditOption(int option, bool on);
   int UseVersion() const { return useVersion_; }
@@ -235,6 +258,8 @@ class HSRichEdit : public QWidget {
   void VScroll();
   void HScroll();
   void Change();
+  // Whether Undo or Redo can be done may have changed.
+  void UndoStateChanged();
   void GotMyFocus();
   void LostMyFocus();
   void GotFormFocus();
@@ -276,7 +301,8 @@ class HSRichEdit : public QWidget {
 
  Q_SIGNALS:
   // While printing: (-1, -1) before the first page, then the position each page reached
-  // and the text's length, and (length, length) at the end.
+  // and the text's length, and (length, length) at the end. While Undo or Redo takes a
+  // step of many changes: (-1, count) first, then the changes done so far.
   void ProgressStatus(int amount, int total);
 
  protected:
@@ -303,6 +329,9 @@ class HSRichEdit : public QWidget {
   void viewRedo() { Redo(); }
   void viewGeometryChanged();
   void viewFocusIn() { Q_EMIT GotMyFocus(); }
+  // A drop of text runs between these two.
+  void viewTextDropBegins() { pendingKind_ = kUndoDragDrop; }
+  void viewTextDropEnds() { pendingKind_ = kUndoUnknown; }
 
   void onContentsChange(int pos, int removed, int added);
   void onCursorMoved();
@@ -328,7 +357,11 @@ class HSRichEdit : public QWidget {
   void createView(bool rich);
   void dropView();
   void insertAtEnd(const QString& text);
+  qsizetype appendStepLength(bool all) const;
   void replaySteps(int target, bool undo);
+  // Characters that may still go in where replaced characters go out; -1 no limit.
+  qsizetype roomFor(int replaced) const;
+  class KindScope;
 
   EditViewApi* view_ = nullptr;
   QAbstractScrollArea* area_ = nullptr;  // the same view as a widget
@@ -337,6 +370,7 @@ class HSRichEdit : public QWidget {
   std::unique_ptr<DisplayLines> lines_;
   UndoGroups groups_;
   std::function<Qt::KeyboardModifiers()> modifierSource_;
+  std::function<QPrinter*()> printerSource_;
   QTimer* urlTimer_ = nullptr;
 
   bool border_ = true;
@@ -356,8 +390,11 @@ class HSRichEdit : public QWidget {
   const QString* incomingText_ = nullptr;  // what ReplaceRange is putting in
   int viewMode_ = 0;
   int charFormatRange_ = 1;
-  int maxLength_ = 32767;
+  int maxLength_ = -1;
   int undoLimit_ = 100;
+  int undoFloor_ = 0;             // undo items up to this count are out of reach
+  std::vector<int> undoKinds_;    // the kind of each undo item, in the document's order
+  int pendingKind_ = kUndoUnknown;  // the kind of the user's change under way
   int storedLength_ = 0;
   int useVersion_ = 1;
   int options_ = 0;

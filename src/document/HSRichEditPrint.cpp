@@ -34,7 +34,9 @@ bool HSRichEdit::PrintSetup(platform::Dialogs& dialogs, QPrinter& printer) {
   platform::PrintDialogRequest request;
   request.printer = &printer;
   request.setupOnly = true;
-  return dialogs.printDialog(request);
+  if (!dialogs.printDialog(request)) return false;
+  PrinterChanged();
+  return true;
 }
 
 HSRichEdit::PrintResult HSRichEdit::PrintDoc(const QString& title, platform::Dialogs& dialogs, QPrinter& printer) {
@@ -44,6 +46,7 @@ HSRichEdit::PrintResult HSRichEdit::PrintDoc(const QString& title, platform::Dia
   request.printer = &printer;
   request.selection = start != end;
   if (!dialogs.printDialog(request)) return PrintResult::Cancelled;
+  PrinterChanged();
   // What is printed follows the selection, whatever range the dialog offered.
   const PrintResult result = PrintDocDC(printer, title, 0, 0);
   progressType_ = 0;

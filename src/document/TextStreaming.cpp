@@ -165,11 +165,26 @@ LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::Encodi
   QString text;
   LineEndsSniffer lineEnds;
   bool hasZero = false;
-  const auto append = [&] {
+  // Puts in what is due, step by step, with progress and Esc between the steps; false
+  // when Esc stopped the load.
+  const auto append = [&](bool all) {
     lineEnds.look(text);
     hasZero = hasZero || text.contains(QChar(0));
     edit.Append(text);
     text.clear();
+    while (edit.AppendStep(all) && edit.AppendStepDue(all)) {
+      const qsizetype inDocument = edit.Mirror().size();
+      // What the steps have put in, as a share of what was read.
+      const qint64 shown = qint64(double(position) * double(inDocument) / double(inDocument + edit.AppendPending()));
+      if (hooks.progress) hooks.progress(shown, r.fileSize);
+      if (hooks.previewOnly) continue;
+      if (hooks.escapePressed && hooks.escapePressed()) {
+        if (hooks.loadInterrupted) hooks.loadInterrupted();
+        r.interrupted = true;
+        return false;
+      }
+    }
+    return true;
   };
   for (;;) {
     if (block.isEmpty()) {
@@ -186,7 +201,7 @@ LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::Encodi
     converter.decodeAppend(block.constData(), block.size(), false, text);
     position += block.size();
     block.clear();
-    append();
+    if (!append(hooks.previewOnly)) break;
     if (hooks.progress) hooks.progress(position, r.fileSize);
     if (hooks.previewOnly && position > kPreviewBytes) {
       r.interrupted = true;
@@ -200,9 +215,10 @@ LoadResult LoadFromFile(HSRichEdit& edit, const QString& path, encodings::Encodi
   }
   if (!r.interrupted) {
     converter.decodeAppend(nullptr, 0, true, text);
-    append();
+    append(true);
   }
-  edit.EndAppend();
+  // Stopped: what is in stays, the rest of what was read is left out.
+  edit.EndAppend(r.interrupted);
   // Undecodable bytes, or NUL bytes of a binary file (whose line-end bytes would also
   // be rewritten on saving): the text is not the file's exact contents.
   r.damaged = converter.invalidSequences() > 0 || (codePage != 1200 && hasZero);

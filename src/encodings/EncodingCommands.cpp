@@ -42,7 +42,7 @@ QStringList EncodingCommands::EncodingBoxEntries(bool withAutomatic) {
   QStringList entries;
   if (withAutomatic) entries << messages::CatalogEntry(2, 7);
   for (const EncodingMenuItem& item : BuildEncodingMenu(ctx_.process().encoding))
-    entries << (item.separator ? QStringLiteral("-") : item.caption);
+    entries << (item.separator ? QStringLiteral("-") : item.name.trimmed());
   return entries;
 }
 

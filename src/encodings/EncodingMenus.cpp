@@ -20,13 +20,14 @@ std::vector<EncodingMenuItem> BuildEncodingMenu(EncodingState& state, int versio
     EncodingMenuItem item;
     item.row = int(r);
     if (row.kind == kKindSeparator) {
-      item.caption = QStringLiteral("-");
+      item.caption = item.name = QStringLiteral("-");
       item.separator = true;
     } else {
       item.enabled = IsCodePageAvailable(row.codePage);
       if (!item.enabled) row.unavailable = 1;
       item.checked = int(r) == state.currentEncoding;
-      item.caption = EncodingName(state, int(r), true, versionCode) + EncodingShortcutLabel(state, int(r));
+      item.name = EncodingName(state, int(r), true, versionCode);
+      item.caption = item.name + EncodingShortcutLabel(state, int(r));
     }
     items.push_back(std::move(item));
   }

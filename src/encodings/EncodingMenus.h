@@ -14,6 +14,7 @@ inline const QString kAutoDetectCaption = QStringLiteral("Авто-опреде�
 struct EncodingMenuItem {
   int row = 0;
   QString caption;         // "-" for the separator
+  QString name;            // the caption without the menu's key
   bool separator = false;
   bool enabled = true;
   bool checked = false;    // the current encoding

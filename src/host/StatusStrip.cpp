@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -18,6 +19,32 @@
 #include "platform/Icons.h"
 
 namespace tvx::host {
+namespace {
+
+// The status caption takes the room the strip has left and cuts a long text short with
+// an ellipsis: asking for its whole width would send it behind the strip's overflow arrow.
+class CaptionLabel final : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize sizeHint() const override { return {kSmallest, QLabel::sizeHint().height()}; }
+  QSize minimumSizeHint() const override { return {kSmallest, QLabel::minimumSizeHint().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QRect room = contentsRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width());
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    const QString tip = shown == text() ? QString() : text();
+    if (toolTip() != tip) setToolTip(tip);
+  }
+
+ private:
+  static constexpr int kSmallest = 40;
+};
+
+}  // namespace
 
 StatusStrip::StatusStrip(QWidget* window, WindowContext& context) : QObject(window), window_(window), ctx_(context) {
   progressRedraw_ = new QTimer(this);
@@ -79,7 +106,7 @@ QToolBar* StatusStrip::Build(document::DocKind kind) {
   bar_->addSeparator();
   icon_ = new QLabel(bar_);
   bar_->addWidget(icon_);
-  text_ = new QLabel(bar_);
+  text_ = new CaptionLabel(bar_);
   text_->setObjectName(QStringLiteral("StatusText"));
   text_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   bar_->addWidget(text_);

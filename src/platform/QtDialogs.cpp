@@ -84,7 +84,12 @@ QStringList QtNameFilters(const QString& filter) {
       m = m.trimmed();
       if (m == u"*.*") m = QStringLiteral("*");
     }
-    out << parts[i] + QStringLiteral(" (") + masks.join(u' ') + u')';
+    // A caption that already names its masks names them once, in the form the dialog
+    // filters by (blank-separated).
+    QString name = parts[i].trimmed();
+    const QString named = QStringLiteral("(") + parts[i + 1].trimmed() + u')';
+    if (name.endsWith(named)) name = name.chopped(named.size()).trimmed();
+    out << name + QStringLiteral(" (") + masks.join(u' ') + u')';
   }
   return out;
 }

@@ -44,7 +44,7 @@ QColor BlendColumn(QColor first, QColor second, double weight) {
 AboutBox::AboutBox(QWidget* parent, int colourDepth, std::function<void(const QString&)> openLink) : QDialog(parent) {
   setObjectName(QStringLiteral("AboutBox"));
   setWindowTitle(messages::CatalogEntry(21, 0) + QStringLiteral("Tavrinox"));
-  setFixedSize(309, 203);  // 4632 by 3040 twips
+  setFixedSize(309, 203);  // 4632 by 3040 twips; wider below when the labels need it
 
   const bool plain = colourDepth <= 8;
   QFont nameFont(QStringLiteral("Verdana"));
@@ -65,13 +65,25 @@ AboutBox::AboutBox(QWidget* parent, int colourDepth, std::function<void(const QS
   }
   auto* version = new QLabel(VersionText(), this);
   version->setObjectName(QStringLiteral("version"));
+  version->adjustSize();
   version->move(16, 86);
+  QLabel* site = link(this, QStringLiteral("Сайт программы"), kProgramSite, "siteLink", openLink);
+  QLabel* mail = link(this, QStringLiteral("Письмо разработчику"), kDeveloperMail, "mailLink", openLink);
+  site->adjustSize();
+  mail->adjustSize();
+  // The box keeps its size unless the desktop's text is too large for it: then it widens
+  // rather than cut a label off.
+  constexpr int kMargin = 16;
+  const int width = std::max({309, kMargin + site->width() + 2 * kMargin + mail->width() + kMargin,
+                              kMargin + version->width() + kMargin});
+  site->move(kMargin, 160);
+  mail->move(width - kMargin - mail->width(), 160);
   auto* description = new QLabel(messages::CatalogEntry(21, 1), this);
   description->setObjectName(QStringLiteral("description"));
   description->setWordWrap(true);
-  description->setGeometry(16, 108, 277, 36);
-  link(this, QStringLiteral("Сайт программы"), kProgramSite, "siteLink", openLink)->move(16, 160);
-  link(this, QStringLiteral("Письмо разработчику"), kDeveloperMail, "mailLink", openLink)->move(170, 160);
+  const int textWidth = width - 2 * kMargin;
+  description->setGeometry(kMargin, 108, textWidth, std::max(36, description->heightForWidth(textWidth)));
+  setFixedSize(width, 203);
 }
 
 void AboutBox::paintEvent(QPaintEvent* event) {

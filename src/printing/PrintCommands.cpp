@@ -34,11 +34,15 @@ const QString kNoRoomText =
 PrintCommands::PrintCommands(host::WindowContext& context, WebPagePrinter webPagePrinter)
     : host::FeatureModule(context), webPagePrinter_(std::move(webPagePrinter)) {
   setObjectName(QStringLiteral("PrintCommands"));
+  // Wrapping as printed lays the text out on this window's printer's paper.
+  TextCmd().SetPrinterSource([this] { return &printer(); });
   OnMenu(QStringLiteral("mnu_print"), [this] { PrintCommand(); });
   OnMenu(QStringLiteral("mnu_printSetup"), [this] { PrinterSetupCommand(); });
   OnMenu(QStringLiteral("mnu_printPage"), [this] { PageSetupCommand(); });
   OnMenu(QStringLiteral("mnu_printPreview"), [this] { PreviewCommand(); });
 }
+
+PrintCommands::~PrintCommands() { TextCmd().SetPrinterSource({}); }
 
 QPrinter& PrintCommands::printer() { return process().printer.printer(); }
 

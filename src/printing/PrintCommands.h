@@ -17,6 +17,7 @@ class PrintCommands final : public host::FeatureModule {
   // when there is no page or it could not be printed.
   using WebPagePrinter = std::function<bool(QPrinter&)>;
   PrintCommands(host::WindowContext& context, WebPagePrinter webPagePrinter);
+  ~PrintCommands() override;
 
   void ReadSettings() override { ReadPageMargins(); }
 

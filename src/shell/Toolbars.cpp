@@ -1,6 +1,7 @@
 #include "shell/Toolbars.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
@@ -27,7 +28,41 @@ bool modifierHeld() {
 }  // namespace
 
 Toolbars::Toolbars(QMainWindow* window, host::WindowContext& context, host::StatusStrip& status)
-    : QObject(window), window_(window), ctx_(context), status_(status) {}
+    : QObject(window), window_(window), ctx_(context), status_(status) {
+  window_->installEventFilter(this);
+}
+
+bool Toolbars::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_ && event->type() == QEvent::Resize) WrapBands();
+  return QObject::eventFilter(watched, event);
+}
+
+void Toolbars::WrapBands() {
+  const int room = window_->width();
+  int used = 0;
+  bool first = true;
+  for (const ToolbarBand& band : tlbars_.topBands) {
+    QToolBar* bar = bars_[band.index];
+    if (!bar) continue;
+    const bool wrapped = wrapped_.contains(bar);
+    bool wrap = false;
+    if (!bar->isHidden()) {
+      const int need = bar->sizeHint().width();
+      const bool ownRow = !wrapped && window_->toolBarBreak(bar);
+      if (first || ownRow) used = need;
+      else if (used + need > room) wrap = true, used = need;
+      else used += need;
+      first = false;
+    }
+    if (wrap && !wrapped) {
+      window_->insertToolBarBreak(bar);
+      wrapped_.insert(bar);
+    } else if (!wrap && wrapped) {
+      window_->removeToolBarBreak(bar);
+      wrapped_.remove(bar);
+    }
+  }
+}
 
 void Toolbars::SetModuleBand(int index, ModuleBand band) { moduleBands_[index] = std::move(band); }
 
@@ -166,6 +201,7 @@ void Toolbars::AddSteppingButtons(QToolBar* bar) {
 }
 
 void Toolbars::TearDown() {
+  wrapped_.clear();
   for (int i = 0; i < 4; ++i) {
     QToolBar*& bar = bars_[i];
     if (!bar) continue;
@@ -202,6 +238,7 @@ void Toolbars::Build(DocKind kind) {
   window_->addToolBar(Qt::BottomToolBarArea, bars_[kStatusBar]);
   bars_[kStatusBar]->setVisible(tlbars_.statusVisible);
   status_.SetLCaption(QString());
+  WrapBands();
   RefreshToolbarMenu();
 }
 
@@ -219,8 +256,10 @@ void Toolbars::StoreToolbarArrangement() {
     const QPoint pa = bars_[a.index]->pos(), pb = bars_[b.index]->pos();
     return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
   });
-  for (size_t i = 1; i < visible.size(); ++i)
-    visible[i].newRow = bars_[visible[i].index]->pos().y() != bars_[visible[i - 1].index]->pos().y();
+  for (size_t i = 1; i < visible.size(); ++i) {
+    QToolBar* bar = bars_[visible[i].index];
+    visible[i].newRow = !wrapped_.contains(bar) && bar->pos().y() != bars_[visible[i - 1].index]->pos().y();
+  }
   tlbars_.topBands = visible;
   tlbars_.topBands.insert(tlbars_.topBands.end(), hidden.begin(), hidden.end());
   if (bars_[kStatusBar]) tlbars_.statusVisible = !bars_[kStatusBar]->isHidden();
@@ -259,6 +298,7 @@ void Toolbars::ToggleToolbar(int index) {
     if (band.index == index) band.visible = !bar->isHidden();
   StoreToolbarArrangement();
   if (index == kStatusBar) status_.SetLCaption(QString());
+  WrapBands();
   window_->setUpdatesEnabled(true);
   RefreshToolbarMenu();
 }
@@ -266,6 +306,7 @@ void Toolbars::ToggleToolbar(int index) {
 void Toolbars::BandShown(int index, bool visible) {
   for (ToolbarBand& band : tlbars_.topBands)
     if (band.index == index) band.visible = visible;
+  WrapBands();
   StoreToolbarArrangement();
   RefreshToolbarMenu();
 }

@@ -3,6 +3,7 @@
 // for the layout of a document kind, shown and hidden from the "Панели инструментов"
 // menu, their arrangement kept in "Tlbars".
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -48,7 +49,13 @@ class Toolbars : public QObject {
   void BandShown(int index, bool visible);
   QToolBar* toolbar(int index) const { return bars_[index]; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // A band that does not fit beside the bands before it on its row starts a row of its
+  // own, and goes back once the window is wide enough; these rows are not stored.
+  void WrapBands();
   QToolBar* BuildStandardBar(bool web);
   QToolButton* AddCommandButton(QToolBar* bar, const QString& item, const QString& icon, const QString& glyph);
   void AddSteppingButtons(QToolBar* bar);
@@ -60,6 +67,7 @@ class Toolbars : public QObject {
   ToolbarArrangement tlbars_;
   QString tlbarsWritten_;
   QToolBar* bars_[4] = {};
+  QSet<QToolBar*> wrapped_;  // bands that start a row because they did not fit
   ModuleBand moduleBands_[4];
 };
 

@@ -3,7 +3,10 @@
 // pseudo-graphics font of DOS texts and the refresh command's colours.
 #include <gtest/gtest.h>
 
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QTimer>
 #include <QMenu>
 #include <QTextCursor>
 
@@ -12,6 +15,7 @@
 #include "appearance/AppearanceCommands.h"
 #include "encodings/EncodingTable.h"
 #include "host/WindowContext.h"
+#include "platform/QtDialogs.h"
 #include "platform/IcuConvert.h"
 #include "settings/Settings.h"
 
@@ -57,7 +61,8 @@ TEST_F(AppearanceWindowTest, ChosenFontAppliesAndIsTheFontOfTheNextWindow) {
   dialogs_.answerFont(std::nullopt);
   Trigger("mnu_Font");
   ASSERT_EQ(dialogs_.shown().back().kind, ShownBox::Kind::Font);
-  EXPECT_EQ(dialogs_.shown().back().initialFont.family, QStringLiteral("Courier New"));
+  // Courier New is not installed: the dialog opens on the family that stands in for it.
+  EXPECT_EQ(dialogs_.shown().back().initialFont.family, QFontInfo(ViewFont()).family());
   EXPECT_EQ(dialogs_.shown().back().initialFont.pointSize, 10);
   EXPECT_EQ(FontKey("Name"), QString());
 
@@ -386,6 +391,35 @@ TEST_F(AppearanceWindowTest, ASettingsGroupSwitchReadsTheLookOfTheNewFile) {
   PressCtrlKeypad(Qt::Key_Plus);
   EXPECT_EQ(tvx::settings::ReadIniString("Font", "Size", path("web.ini")), QStringLiteral("18"));
   EXPECT_EQ(FontKey("Size"), QStringLiteral("11"));
+}
+
+TEST_F(AppearanceWindowTest, TheRealFontDialogOpensOnTheFontTheTextIsShownIn) {
+  tvx::platform::QtDialogs real;
+  testsupport::writeAll(path("work/doc.txt"), "текст");
+  auto win = start({"/edit", path("work/doc.txt")}, real);
+  QWidget* view = win->TextCmd()->RichEdithWnd();
+  const QString shown = QFontInfo(view->font()).family();
+  QString offered;
+  int offeredSize = 0;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll.stop();
+    offered = dialog->currentFont().family();
+    offeredSize = dialog->currentFont().pointSize();
+    dialog->accept();  // OK without a change
+  });
+  poll.start();
+  win->menuItem("mnu_Font")->trigger();
+  EXPECT_EQ(offered, shown);
+  EXPECT_EQ(offeredSize, 10);
+  // Nothing was changed, so nothing changes.
+  EXPECT_EQ(QFontInfo(view->font()).family(), shown);
+  EXPECT_EQ(win->appearanceCommands().current().fontName, QStringLiteral("Courier New"));
+  EXPECT_EQ(FontKey("Name"), QString());
+  EXPECT_TRUE(win->close());
 }
 
 }  // namespace

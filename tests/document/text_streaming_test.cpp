@@ -121,6 +121,37 @@ TEST_F(StreamingTest, FullLengthIsKnownUpTo999999Bytes) {
   }
 }
 
+TEST_F(StreamingTest, ALongLineGoesInStepByStepWithEscListenedForBetween) {
+  constexpr int kLength = 600000;
+  const QString head = QStringLiteral("first\r\nsecond\r\n");
+  struct Case {
+    const char* what;
+    QString before;  // what comes ahead of the long line
+  } cases[] = {{"the line opens the file", QString()}, {"short lines before it", head}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::writeAll(path("line.txt"), c.before.toLatin1() + QByteArray(kLength, 'q') + "\nend\n");
+    std::vector<qsizetype> lineAtPoll;  // how much of the long line was in at each look for Esc
+    const qsizetype headInEditor = QString(c.before).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).size();
+    hooks_.escapePressed = [&] {
+      lineAtPoll.push_back(std::max<qsizetype>(0, edit_.Mirror().size() - headInEditor));
+      return false;
+    };
+    const document::LoadResult r = load(path("line.txt"), row(encodings::kKindWin));
+    EXPECT_TRUE(r.ok);
+    EXPECT_FALSE(r.interrupted);
+    EXPECT_EQ(edit_.Text(), c.before + QString(kLength, u'q') + QStringLiteral("\r\nend\r\n"));
+    // The first step is small, and each step at most doubles what the line holds.
+    ASSERT_GE(lineAtPoll.size(), 4u);
+    EXPECT_LE(lineAtPoll.front(), document::HSRichEdit::kLongLineStep);
+    for (size_t i = 1; i < lineAtPoll.size(); ++i) {
+      EXPECT_GE(lineAtPoll[i], lineAtPoll[i - 1]);
+      if (lineAtPoll[i - 1] > 0 && lineAtPoll[i - 1] < kLength)
+        EXPECT_LE(lineAtPoll[i], 2 * lineAtPoll[i - 1] + 8) << i;
+    }
+  }
+}
+
 TEST_F(StreamingTest, EscapeKeepsTheFirstPartAndSaysSoOnce) {
   testsupport::writeAll(path("big.txt"), QByteArray(3 << 20, 'z'));
   int messages = 0;
@@ -130,7 +161,8 @@ TEST_F(StreamingTest, EscapeKeepsTheFirstPartAndSaysSoOnce) {
   const document::LoadResult r = load(path("big.txt"), row(encodings::kKindWin));
   EXPECT_TRUE(r.interrupted);
   EXPECT_EQ(messages, 1);
-  EXPECT_EQ(edit_.Text().size(), 1 << 20);
+  // The line goes in step by step: what the first step put in stays.
+  EXPECT_EQ(edit_.Text(), QString(document::HSRichEdit::kLongLineStep, u'z'));
   EXPECT_FALSE(edit_.IsLoadAllText());
 }
 

@@ -440,4 +440,35 @@ TEST_F(PreferencesWindowTest, TickedLanguagesBecomeTheLanguageGroups) {
   EXPECT_NE(std::find(groups.begin(), groups.end(), 1058), groups.end());
 }
 
+TEST_F(PreferencesWindowTest, TheAboutBoxShowsEveryLabelWhole) {
+  Open("текст");
+  // The size of a desktop's usual text, larger than the offscreen default.
+  const QFont before = QApplication::font();
+  QFont desktop = before;
+  desktop.setPointSize(11);
+  QApplication::setFont(desktop);
+  bool seen = false;
+  dialogs_.answerWindow([&seen](QDialog& d) {
+    seen = true;
+    QRect taken;
+    for (const char* name : {"version", "description", "siteLink", "mailLink"}) {
+      auto* label = Find<QLabel>(d, name);
+      if (!label) continue;
+      const QRect at = label->geometry();
+      EXPECT_TRUE(d.rect().contains(at)) << name << " lies partly outside the box";
+      // Nothing cut off: as wide and as high as its text needs.
+      const QSize need = label->wordWrap() ? QSize(1, label->heightForWidth(at.width())) : label->sizeHint();
+      EXPECT_GE(at.width(), need.width()) << name;
+      EXPECT_GE(at.height(), need.height()) << name;
+      if (label->objectName().endsWith(QLatin1String("Link"))) {
+        EXPECT_FALSE(taken.intersects(at)) << "the two links overlap";
+        taken = taken.united(at);
+      }
+    }
+  });
+  Trigger("mnu_Help(3)");
+  QApplication::setFont(before);
+  EXPECT_TRUE(seen);
+}
+
 }  // namespace

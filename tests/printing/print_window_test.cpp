@@ -191,4 +191,43 @@ TEST_F(PrintWindowTest, AnEmptyDocumentPrintsNothingAndSaysNothing) {
   EXPECT_EQ(dialogs_.shown().size(), 1u);
 }
 
+TEST_F(PrintWindowTest, WrappingAsPrintedFollowsThePaperOfThePrinterSetup) {
+  QStringList words;
+  for (int i = 0; i < 600; ++i) words << QStringLiteral("слово%1").arg(i);
+  Open(words.join(u' '));
+  w->resize(1400, 500);  // wider than the widest page's text
+  struct Case {
+    const char* what;
+    QPageSize::PageSizeId paper;
+    QPageLayout::Orientation orientation;
+  } cases[] = {
+      {"A5", QPageSize::A5, QPageLayout::Portrait},
+      {"Letter across", QPageSize::Letter, QPageLayout::Landscape},
+      {"A3", QPageSize::A3, QPageLayout::Portrait},
+  };
+  int previousLines = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs_.answerPrint(true, [&c](QPrinter& p) {
+      p.setPageSize(QPageSize(c.paper));
+      p.setPageOrientation(c.orientation);
+    });
+    Trigger("mnu_printSetup");
+    edit().SetViewMode(2);
+    QApplication::processEvents();
+    const QSizeF paper = QPageSize(c.paper).size(QPageSize::Point);
+    const double paperWidth = (c.orientation == QPageLayout::Landscape ? paper.height() : paper.width()) * 20.0;
+    // The text's width on that paper: less the margins (20 and 15 mm).
+    EXPECT_NEAR(edit().PageTextWidthTwips(), paperWidth - 1134 - 850, 20.0);
+    const int lines = edit().LineCount();
+    if (previousLines) EXPECT_LT(lines, previousLines) << "wider paper, fewer lines";
+    previousLines = lines;
+  }
+  // New margins narrow the same paper's text.
+  const int before = edit().PageTextWidthTwips();
+  dialogs_.answerPageSetup(QMargins(4000, 1500, 4000, 1500));
+  Trigger("mnu_printPage");
+  EXPECT_NEAR(edit().PageTextWidthTwips(), before + 1134 + 850 - 2 * 2268, 20.0);
+}
+
 }  // namespace
